@@ -1,0 +1,33 @@
+#pragma once
+// The main window: the port it listens on, the last message, its sender, and
+// the bulb that lamp commands switch.
+
+#include "Application.h"
+#include "Nmudp.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TImage.h"
+#include "TLabel.h"
+#include "TStatusBar.h"
+
+class TForm1 : public TForm {
+public: // published: the form definition binds these by name
+    TNMUDP* NMUDP1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TEdit* Edit3 = nullptr;
+    TImage* Image1 = nullptr;
+    TImage* Image2 = nullptr;
+    void FormCreate(TObject* Sender);
+    void NMUDP1DataReceived(TComponent* Sender, int NumberBytes, AnsiString FromIP, int Port);
+
+public:
+    explicit TForm1(TComponent* Owner);
+    const PublishedNames& published() const override;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,12 @@
+#pragma once
+// How the application object words its title and its error box.
+
+#include "SysUtils.h"
+
+// The program file's name without its folder and without everything from its
+// first ".", every character after the first in lower case: "C:\Apps\UdpLamp.exe" -> "Udplamp".
+AnsiString applicationTitle(std::string_view programPath);
+
+// An error's message with a "." appended when it is not empty and ends in a
+// character above "." (a letter or digit, say, but not "!" or ".").
+AnsiString errorBoxText(const AnsiString& message);

@@ -1,0 +1,78 @@
+#include "TForm.h"
+
+#include "Application.h"
+#include "FormReader.h"
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {}
+
+TForm::~TForm()
+{
+    // The controls' toolkit parts live inside the window: destroy them first.
+    DestroyComponents();
+    if (Application->MainForm == this)
+        Application->MainForm = nullptr;
+}
+
+const PublishedNames& TForm::published() const
+{
+    static const PublishedNames none{"TForm", {}, {}};
+    return none;
+}
+
+void TForm::ReadDefinition(std::string_view definition)
+{
+    readFormDefinition(*this, definition);
+    createPeer();
+    for (TControl* control : m_controls) {
+        control->createPeer();
+        control->pushState();
+        control->clearDirty();
+    }
+    arrangePeers();
+}
+
+void TForm::DoCreate()
+{
+    if (!OnCreate)
+        return;
+    try {
+        OnCreate(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TForm::insertControl(TControl* control)
+{
+    control->setParent(this);
+    m_controls.push_back(control);
+}
+
+void TForm::propertyChanged()
+{
+    m_captionDirty = true;
+    requestFrame();
+}
+
+void TForm::requestFrame()
+{
+    if (m_framePending || !m_peer)
+        return;
+    m_framePending = true;
+    scheduleFrame();
+}
+
+void TForm::flush()
+{
+    m_framePending = false;
+    if (m_captionDirty) {
+        m_captionDirty = false;
+        pushCaption();
+    }
+    for (TControl* control : m_controls) {
+        if (control->isDirty()) {
+            control->clearDirty();
+            control->pushState();
+        }
+    }
+}

@@ -1,0 +1,115 @@
+// A form's window over a top-level QWidget, and its once-a-frame redraw.
+
+#include "../Application.h"
+#include "../TEdit.h"
+#include "../TForm.h"
+#include "QtText.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// No screen shows more than one frame in this many milliseconds.
+constexpr qint64 kFrameMilliseconds = 16;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form) : m_form(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        runGuarded([this] {
+            if (Application->MainForm == &m_form)
+                Application->Terminate();
+        });
+    }
+
+private:
+    TForm& m_form;
+};
+
+} // namespace
+
+struct TForm::Peer {
+    explicit Peer(TForm& form) : window(form) {}
+
+    FormWindow window;
+    QTimer frameTimer;
+    QElapsedTimer sinceFlush;
+};
+
+void TForm::PeerDeleter::operator()(Peer* peer) const
+{
+    delete peer;
+}
+
+void TForm::createPeer()
+{
+    m_peer.reset(new Peer(*this));
+    QWidget& window = m_peer->window;
+    window.setWindowTitle(toQString(Caption.get()));
+    window.setGeometry(Left, Top, Width, Height);
+
+    m_peer->frameTimer.setSingleShot(true);
+    m_peer->frameTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_peer->frameTimer, &QTimer::timeout, [this] {
+        runGuarded([this] {
+            m_peer->sinceFlush.restart();
+            flush();
+        });
+    });
+    m_peer->sinceFlush.start();
+}
+
+void TForm::arrangePeers()
+{
+    std::vector<TEdit*> edits;
+    for (TControl* control : m_controls) {
+        if (auto* edit = dynamic_cast<TEdit*>(control))
+            edits.push_back(edit);
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](TEdit* a, TEdit* b) { return a->TabOrder < b->TabOrder; });
+    for (std::size_t i = 1; i < edits.size(); ++i)
+        QWidget::setTabOrder(static_cast<QWidget*>(edits[i - 1]->Handle()), static_cast<QWidget*>(edits[i]->Handle()));
+}
+
+void TForm::scheduleFrame()
+{
+    // A change after a quiet spell shows at once; changes that follow closely
+    // are gathered into the next frame.
+    qint64 wait = std::max<qint64>(0, kFrameMilliseconds - m_peer->sinceFlush.elapsed());
+    m_peer->frameTimer.start(static_cast<int>(wait));
+}
+
+void TForm::pushCaption()
+{
+    m_peer->window.setWindowTitle(toQString(Caption.get()));
+}
+
+void TForm::Show()
+{
+    flush();
+    m_peer->window.show();
+}
+
+void TForm::Close()
+{
+    m_peer->window.close();
+}
+
+bool TForm::Visible() const
+{
+    return m_peer && m_peer->window.isVisible();
+}
+
+void* TForm::Handle() const
+{
+    return m_peer ? &m_peer->window : nullptr;
+}

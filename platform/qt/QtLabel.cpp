@@ -1,0 +1,30 @@
+#include "../TLabel.h"
+#include "QtControls.h"
+#include "QtText.h"
+
+#include <QLabel>
+
+struct TLabel::Peer : QLabel {
+    using QLabel::QLabel;
+};
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+TLabel::~TLabel() = default;
+
+void TLabel::createPeer()
+{
+    m_peer = std::make_unique<Peer>(windowOf(*this));
+    m_peer->setTextFormat(Qt::PlainText);
+    placeWidget(*m_peer, *this);
+}
+
+void* TLabel::Handle() const
+{
+    return m_peer.get();
+}
+
+void TLabel::pushState()
+{
+    m_peer->setText(toQString(Caption.get()));
+    pushVisible(*m_peer, Visible);
+}

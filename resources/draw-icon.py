@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Draws the application icon, a skyline of tall buildings under a transparent sky.
+
+Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
+1-bit transparency mask; the bytes are put together here) and udplamp.png (the
+same picture as RGBA, for a desktop entry) beside this script. Run it again
+after changing the drawing; the output is the same on every run.
+
+Needs Pillow (Debian: python3-pil) only to write the PNG.
+"""
+
+import os
+import struct
+
+from PIL import Image
+
+SIZE = 32
+TRANSPARENT = None
+
+# The 16 colours, as the icon's palette holds them. Index 0 is what the colour
+# bitmap carries under the transparent sky; the mask hides it.
+PALETTE = [
+    (0, 0, 0),          # 0  under the transparent sky
+    (14, 22, 46),       # 1  outline
+    (28, 46, 98),       # 2  navy
+    (40, 74, 150),      # 3  dark blue
+    (62, 108, 194),     # 4  blue
+    (104, 152, 222),    # 5  light blue
+    (172, 206, 244),    # 6  pale blue window
+    (236, 242, 250),    # 7  lit window
+    (52, 58, 68),       # 8  dark grey
+    (88, 94, 106),      # 9  grey
+    (128, 136, 148),    # 10 mid grey
+    (168, 176, 188),    # 11 light grey
+    (204, 210, 218),    # 12 pale grey
+    (76, 92, 120),      # 13 slate
+    (112, 130, 160),    # 14 steel
+    (44, 50, 60),       # 15 street
+]
+OUTLINE = 1
+STREET = 15
+
+# Buildings from the back to the front: left, right (inclusive), roof row,
+# face colour, shaded right side, window colour, and an optional crown:
+# (left, right, roof row) of a narrower storey on top, plus an antenna column.
+BUILDINGS = [
+    dict(left=3, right=9, roof=8, face=14, shade=13, window=6),
+    dict(left=20, right=26, roof=4, face=12, shade=11, window=5, antenna=(23, 0)),
+    dict(left=25, right=31, roof=12, face=5, shade=4, window=7),
+    dict(left=0, right=6, roof=15, face=10, shade=9, window=6),
+    dict(left=7, right=13, roof=6, face=4, shade=3, window=6, crown=(8, 12, 4), antenna=(10, 0)),
+    dict(left=14, right=18, roof=13, face=11, shade=10, window=6),
+    dict(left=19, right=24, roof=10, face=3, shade=2, window=5),
+    dict(left=24, right=31, roof=18, face=9, shade=8, window=6),
+]
+
+
+def draw():
+    pixels = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
+
+    def fill(left, top, right, bottom, colour):
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                pixels[y][x] = colour
+
+    for b in BUILDINGS:
+        left, right, roof = b["left"], b["right"], b["roof"]
+        if "antenna" in b:
+            x, top = b["antenna"]
+            fill(x, top, x, roof, b["shade"])
+        if "crown" in b:
+            cl, cr, ct = b["crown"]
+            fill(cl, ct, cr - 1, roof, b["face"])
+            fill(cr, ct, cr, roof, b["shade"])
+        fill(left, roof, right - 1, SIZE - 1, b["face"])
+        fill(right, roof, right, SIZE - 1, b["shade"])
+        # Rows of windows every other storey, one pixel wide, one apart.
+        for y in range(roof + 2, SIZE - 3, 2):
+            for x in range(left + 1, right - 1, 2):
+                lit = (x * 5 + y * 3) % 7 == 0
+                pixels[y][x] = 7 if lit else b["window"]
+
+    fill(0, SIZE - 2, SIZE - 1, SIZE - 1, STREET)
+
+    # A dark edge against the sky keeps the skyline readable on any background.
+    outlined = [row[:] for row in pixels]
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if pixels[y][x] is TRANSPARENT:
+                continue
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < SIZE and 0 <= ny < SIZE and pixels[ny][nx] is TRANSPARENT:
+                    outlined[y][x] = OUTLINE
+    return outlined
+
+
+def ico_bytes(pixels):
+    # One image: BITMAPINFOHEADER, 16 RGBQUADs, the 4-bit colour bitmap and the
+    # 1-bit AND mask, both stored bottom row first. The header's height counts
+    # both bitmaps, hence twice the icon's height.
+    xor_rows, and_rows = [], []
+    for row in reversed(pixels):
+        xor = bytearray()
+        for x in range(0, SIZE, 2):
+            hi, lo = (0 if p is TRANSPARENT else p for p in row[x:x + 2])
+            xor.append(hi << 4 | lo)
+        xor_rows.append(bytes(xor))
+        bits = 0
+        for p in row:
+            bits = bits << 1 | (p is TRANSPARENT)
+        and_rows.append(bits.to_bytes(SIZE // 8, "big"))   # 4 bytes: already a whole DWORD
+    xor_data, and_data = b"".join(xor_rows), b"".join(and_rows)
+
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0,
+                         len(xor_data) + len(and_data), 0, 0, 16, 0)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+    image = header + palette + xor_data + and_data
+
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    return directory + entry + image
+
+
+def png_image(pixels):
+    image = Image.new("RGBA", (SIZE, SIZE))
+    for y, row in enumerate(pixels):
+        for x, p in enumerate(row):
+            image.putpixel((x, y), (0, 0, 0, 0) if p is TRANSPARENT else PALETTE[p] + (255,))
+    return image
+
+
+def main():
+    assert len(PALETTE) == 16
+    here = os.path.dirname(os.path.abspath(__file__))
+    pixels = draw()
+    with open(os.path.join(here, "udplamp.ico"), "wb") as f:
+        f.write(ico_bytes(pixels))
+    png_image(pixels).save(os.path.join(here, "udplamp.png"), optimize=False)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,7 @@
+#!/bin/sh
+# Installs what is missing, builds, and opens the window.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+exec build/app/udplamp

@@ -1,0 +1,205 @@
+// The real form, from its real definition, listening on UDP 4000 (in a private
+// network namespace), fed real datagrams over loopback.
+
+#include "Unit1.h"
+#include "TestSupport.h"
+#include "UdpSender.h"
+
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr int kPort = 4000;
+
+QString widgetText(TEdit* edit)
+{
+    return static_cast<QLineEdit*>(edit->Handle())->text();
+}
+
+QWidget* widget(TControl* control)
+{
+    return static_cast<QWidget*>(control->Handle());
+}
+
+} // namespace
+
+class TestLamp : public QObject {
+    Q_OBJECT
+
+private:
+    int m_handled = 0;
+    UdpSender m_sender{"127.0.0.1"};
+
+    // Sends one datagram and waits until the form has handled it.
+    void deliver(const std::string& payload, const UdpSender& from, int port = kPort)
+    {
+        int before = m_handled;
+        QVERIFY(from.send(payload, port));
+        QTRY_COMPARE_WITH_TIMEOUT(m_handled, before + 1, 5000);
+    }
+    void deliver(const std::string& payload) { deliver(payload, m_sender); }
+
+    bool lit() const
+    {
+        // Exactly one of the two pictures shows at any time.
+        return Form1->Image2->Visible && !Form1->Image1->Visible;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        QVERIFY(Form1);
+        // Count what the real handler has handled, to know when to look.
+        TOnReceive handler = Form1->NMUDP1->OnDataReceived;
+        Form1->NMUDP1->OnDataReceived = [this, handler](TComponent* s, int n, AnsiString ip, int port) {
+            handler(s, n, std::move(ip), port);
+            ++m_handled;
+        };
+        Form1->Show();
+    }
+
+    void startsAsStored()
+    {
+        QCOMPARE(Form1->Edit1->Text.get(), "4000"s);
+        QCOMPARE(Form1->Edit2->Text.get(), ""s);
+        QCOMPARE(Form1->Edit3->Text.get(), ""s);
+        QCOMPARE(Form1->StatusBar1->SimpleText.get(), ""s);
+        QVERIFY(Form1->Image1->Visible && !Form1->Image2->Visible);
+        QVERIFY(widget(Form1->Image1)->isVisible());
+        QVERIFY(!widget(Form1->Image2)->isVisible());
+        QCOMPARE(Form1->NMUDP1->LocalPort.get(), kPort);
+    }
+
+    void datagrams_data()
+    {
+        QTest::addColumn<std::string>("payload");
+        QTest::addColumn<bool>("litBefore");
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("status");
+        QTest::addColumn<bool>("litAfter");
+
+        const std::string x256(256, 'x');
+        QTest::newRow("on lights") << "on"s << false << "on"s << "2 bytes received!"s << true;
+        QTest::newRow("On lights") << "On"s << false << "On"s << "2 bytes received!"s << true;
+        QTest::newRow("ON lights") << "ON"s << false << "ON"s << "2 bytes received!"s << true;
+        QTest::newRow("off puts out") << "off"s << true << "off"s << "3 bytes received!"s << false;
+        QTest::newRow("Off puts out") << "Off"s << true << "Off"s << "3 bytes received!"s << false;
+        QTest::newRow("OFF puts out") << "OFF"s << true << "OFF"s << "3 bytes received!"s << false;
+        QTest::newRow("on when lit stays lit") << "on"s << true << "on"s << "2 bytes received!"s << true;
+        QTest::newRow("oN is no command") << "oN"s << false << "oN"s << "2 bytes received!"s << false;
+        QTest::newRow("on + line feed is no command") << "on\n"s << false << "on\n"s << "3 bytes received!"s << false;
+        QTest::newRow("Off + blank is no command") << "Off "s << true << "Off "s << "4 bytes received!"s << true;
+        QTest::newRow("leading blank") << " on"s << false << " on"s << "3 bytes received!"s << false;
+        QTest::newRow("empty keeps lit") << ""s << true << ""s << "0 bytes received!"s << true;
+        QTest::newRow("empty keeps out") << ""s << false << ""s << "0 bytes received!"s << false;
+        QTest::newRow("plain text keeps lit") << "hello"s << true << "hello"s << "5 bytes received!"s << true;
+        QTest::newRow("on, zero byte, more") << "on\0junk"s << false << "on"s << "7 bytes received!"s << true;
+        QTest::newRow("zero byte first") << "\0on"s << true << ""s << "3 bytes received!"s << true;
+        QTest::newRow("256 bytes") << x256 << false << x256 << "256 bytes received!"s << false;
+        QTest::newRow("300 bytes keep 256") << std::string(300, 'y') << false << std::string(256, 'y') << "256 bytes received!"s << false;
+        QTest::newRow("largest datagram") << std::string(65507, 'z') << true << std::string(256, 'z') << "256 bytes received!"s << true;
+        QTest::newRow("bytes above 127") << "\x80\xE9\xFF"s << false << "\x80\xE9\xFF"s << "3 bytes received!"s << false;
+    }
+
+    void datagrams()
+    {
+        QFETCH(std::string, payload);
+        QFETCH(bool, litBefore);
+        QFETCH(std::string, text);
+        QFETCH(std::string, status);
+        QFETCH(bool, litAfter);
+
+        deliver(litBefore ? "ON" : "OFF");
+        QCOMPARE(lit(), litBefore);
+        deliver(payload);
+
+        QCOMPARE(Form1->Edit2->Text.get(), text);
+        QCOMPARE(Form1->Edit3->Text.get(), "127.0.0.1"s);
+        QCOMPARE(Form1->StatusBar1->SimpleText.get(), status);
+        QCOMPARE(lit(), litAfter);
+        // The screen catches up within a frame.
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), toQString(text), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(widget(Form1->Image2)->isVisible(), litAfter, 1000);
+        QCOMPARE(widget(Form1->Image1)->isVisible(), !litAfter);
+        QCOMPARE(static_cast<QStatusBar*>(Form1->StatusBar1->Handle())->currentMessage(), toQString(status));
+    }
+
+    void showsBytesAbove127InTheAnsiPage()
+    {
+        deliver("\x80\xE9\x81"s);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), QString::fromUtf8("€é\u0081"), 1000);
+    }
+
+    void senderIsTheLastOne()
+    {
+        UdpSender other("127.0.0.2");
+        deliver("from two", other);
+        QCOMPARE(Form1->Edit3->Text.get(), "127.0.0.2"s);
+        deliver("from one");
+        QCOMPARE(Form1->Edit3->Text.get(), "127.0.0.1"s);
+        deliver("from two again", other);
+        QCOMPARE(Form1->Edit3->Text.get(), "127.0.0.2"s);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit3), QStringLiteral("127.0.0.2"), 1000);
+    }
+
+    void typedMessageIsOverwritten()
+    {
+        deliver("OFF");
+        auto* edit = static_cast<QLineEdit*>(Form1->Edit2->Handle());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "on");
+        // What is typed is the edit's text, but it is no command.
+        QCOMPARE(Form1->Edit2->Text.get(), "on"s);
+        QVERIFY(!lit());
+        deliver("next");
+        QCOMPARE(Form1->Edit2->Text.get(), "next"s);
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("next"), 1000);
+    }
+
+    void typingAnotherPortChangesNothing()
+    {
+        int otherPort = freeUdpPort();
+        auto* edit = static_cast<QLineEdit*>(Form1->Edit1->Handle());
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(otherPort));
+        QCOMPARE(Form1->Edit1->Text.get(), std::to_string(otherPort));
+
+        int before = m_handled;
+        QVERIFY(m_sender.send("lost", otherPort));
+        QTest::qWait(200);
+        QCOMPARE(m_handled, before);
+        deliver("still here");
+        QCOMPARE(Form1->Edit2->Text.get(), "still here"s);
+    }
+
+    void burstEndsOnTheLastDatagram()
+    {
+        // Many datagrams between two frames: every one is handled and the screen
+        // ends on the last.
+        int before = m_handled;
+        for (int i = 0; i < 500; ++i)
+            QVERIFY(m_sender.send("burst " + std::to_string(i), kPort));
+        QVERIFY(m_sender.send("on", kPort));
+        QTRY_COMPARE_WITH_TIMEOUT(m_handled, before + 501, 5000);
+        QCOMPARE(Form1->Edit2->Text.get(), "on"s);
+        QVERIFY(lit());
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), QStringLiteral("on"), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(widget(Form1->Image2)->isVisible(), 1000);
+    }
+
+    void cleanupTestCase()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+};
+
+QTEST_MAIN(TestLamp)
+#include "tst_lamp.moc"

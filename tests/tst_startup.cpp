@@ -1,0 +1,132 @@
+// The roads through start-up: the port taken, a port text that is no number,
+// no socket to be had, and an error that ends the program.
+
+#include "TestSupport.h"
+#include "UdpSender.h"
+#include "Unit1.h"
+
+#include <QLineEdit>
+
+#include <cerrno>
+#include <sys/resource.h>
+
+using namespace std::string_literals;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    // Makes the real form from the given definition, answering any error box.
+    std::vector<ErrorBox> createForm(const std::string& definition)
+    {
+        ErrorBoxWatcher watcher;
+        Application->CreateForm(Form1, definition);
+        return watcher.boxes;
+    }
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+
+    void cleanup()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void listensOnTheStoredPort()
+    {
+        int port = freeUdpPort();
+        auto boxes = createForm(definitionWith("\"4000\"", '"' + std::to_string(port) + '"'));
+        QVERIFY(boxes.empty());
+        bool announced = false;
+        Form1->NMUDP1->OnDataReceived = [&](TComponent*, int, AnsiString, int) { announced = true; };
+        UdpSender sender;
+        QVERIFY(sender.send("hello", port));
+        QTRY_VERIFY_WITH_TIMEOUT(announced, 5000);
+    }
+
+    void portInUseIsReported()
+    {
+        // Another program holds the port: the box says so, the window still opens.
+        int port = freeUdpPort();
+        int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(static_cast<uint16_t>(port));
+        QCOMPARE(::bind(holder, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+
+        auto boxes = createForm(definitionWith("\"4000\"", '"' + std::to_string(port) + '"'));
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, QStringLiteral("Unknown Error No. %1.").arg(EADDRINUSE));
+        QVERIFY(boxes[0].stopIcon);
+        QVERIFY(boxes[0].onlyOk);
+        QCOMPARE(boxes[0].title, toQString(Application->Title));
+        QVERIFY(Application->MainForm == Form1);
+
+        bool announced = false;
+        Form1->NMUDP1->OnDataReceived = [&](TComponent*, int, AnsiString, int) { announced = true; };
+        Form1->Show();
+        QVERIFY(Form1->Visible());
+        UdpSender sender;
+        QVERIFY(sender.send("on", port));
+        QTest::qWait(200);
+        QVERIFY(!announced);
+        ::close(holder);
+    }
+
+    void portTextThatIsNoNumber()
+    {
+        auto boxes = createForm(definitionWith("\"4000\"", "\"abc\""));
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, QStringLiteral("'abc' is not a valid integer value."));
+        QCOMPARE(Form1->NMUDP1->LocalPort.get(), 0);
+        QCOMPARE(Form1->Edit1->Text.get(), "abc"s);
+    }
+
+    void noSocketToBeHad()
+    {
+        // With every file descriptor in use, the socket cannot be made.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = 256;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        std::vector<int> spent;
+        for (int fd; (fd = ::dup(0)) >= 0;)
+            spent.push_back(fd);
+
+        auto boxes = createForm(definitionWith("\"4000\"", '"' + std::to_string(freeUdpPort()) + '"'));
+        for (int fd : spent)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, QStringLiteral("Unknown Error No. %1.").arg(EMFILE));
+    }
+
+    void errorInTheHandlerEndsTheRun()
+    {
+        int port = freeUdpPort();
+        createForm(definitionWith("\"4000\"", '"' + std::to_string(port) + '"'));
+        int calls = 0;
+        Form1->NMUDP1->OnDataReceived = [&](TComponent*, int, AnsiString, int) {
+            ++calls;
+            throw std::bad_alloc();
+        };
+        UdpSender sender;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(sender.send("boom", port));
+        QTimer::singleShot(5000, [] { Application->Terminate(); }); // a guard, should the road be broken
+        try {
+            Application->Run();
+            QFAIL("Run returned without the error");
+        } catch (const EOutOfMemory& error) {
+            QCOMPARE(error.Message, "Out of memory"s);
+        }
+        // Nothing more is announced once the program is ending.
+        QCOMPARE(calls, 1);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
