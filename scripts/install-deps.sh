@@ -5,11 +5,32 @@ set -eu
 
 packages="build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev nlohmann-json3-dev
 fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
-xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick"
+xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
+g++-mingw-w64-i686 nasm dpkg-dev wine wine32:i386 fonts-wine"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
+fi
+
+# The Windows build runs under 32-bit Wine and builds libjpeg for the exe from
+# Debian's source package, so apt needs the i386 architecture and deb-src
+# entries for the same archive and suites as the deb ones.
+refresh=""
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    refresh=yes
+fi
+if ! grep -Eqs '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+    fi
+    refresh=yes
 fi
 
 missing=""
@@ -19,9 +40,11 @@ for package in $packages; do
     fi
 done
 
+if [ -n "$missing" ] || [ -n "$refresh" ]; then
+    $sudo apt-get update -qq
+fi
 if [ -n "$missing" ]; then
     echo "Installing:$missing"
-    $sudo apt-get update -qq
     # shellcheck disable=SC2086 # one word per package
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 fi
