@@ -36,19 +36,27 @@ void TNMUDP::announceWaitingDatagrams()
         long size = m_socket.receive(m_datagram.data(), m_datagram.size(), sender);
         if (size < 0)
             return;
-        char address[16];
-        std::size_t addressLength = formatIPv4(sender.address, address);
-        m_datagramSize = static_cast<std::size_t>(size);
-        if (OnDataReceived)
-            OnDataReceived(this, static_cast<int>(size), AnsiString(address, addressLength), sender.port);
-        m_datagramSize = 0;
+        announceDatagram(std::string_view(m_datagram.data(), static_cast<std::size_t>(size)), sender);
     }
+}
+
+void TNMUDP::announceDatagram(std::string_view payload, const DatagramSender& sender)
+{
+    char address[16];
+    std::size_t addressLength = formatIPv4(sender.address, address);
+    m_announced = payload;
+    struct Forget {
+        std::string_view& announced;
+        ~Forget() { announced = {}; }
+    } forget{m_announced};
+    if (OnDataReceived)
+        OnDataReceived(this, static_cast<int>(payload.size()), AnsiString(address, addressLength), sender.port);
 }
 
 void TNMUDP::ReadBuffer(char* buffer, int length, int& count)
 {
-    std::size_t copied = std::min(m_datagramSize, static_cast<std::size_t>(std::max(length, 0)));
+    std::size_t copied = std::min(m_announced.size(), static_cast<std::size_t>(std::max(length, 0)));
     if (copied)
-        std::memcpy(buffer, m_datagram.data(), copied);
+        std::memcpy(buffer, m_announced.data(), copied);
     count = static_cast<int>(copied);
 }

@@ -7,6 +7,7 @@
 #include "SocketWatcher.h"
 #include "UdpSocket.h"
 
+#include <string_view>
 #include <vector>
 
 // A socket that cannot be made or bound: "Unknown Error No. " and the system's code.
@@ -28,6 +29,11 @@ public:
     // announced into buffer and sets count to the number copied.
     void ReadBuffer(char* buffer, int length, int& count);
 
+    // Raises OnDataReceived for one datagram. Every datagram read from the
+    // socket comes through here, and so may one that a fuzzer or test makes
+    // up without a socket. The payload must live until the call returns.
+    void announceDatagram(std::string_view payload, const DatagramSender& sender);
+
     // Datagrams announced per wake of the event loop, so that painting and
     // input are never starved however fast datagrams come.
     static constexpr int kBatchLimit = 64;
@@ -43,7 +49,9 @@ private:
 
     UdpSocket m_socket;
     std::unique_ptr<SocketWatcher> m_watcher;
+    // Read into once per datagram, allocated once.
     std::vector<char> m_datagram;
-    std::size_t m_datagramSize = 0;
+    // The datagram being announced, empty between announcements.
+    std::string_view m_announced;
     bool m_announcing = false;
 };

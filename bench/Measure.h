@@ -1,0 +1,72 @@
+#pragma once
+// What the benchmark's processes measure of themselves: the monotonic clock
+// (shared between processes, so a parent can time a child's start) and the
+// resident memory.
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+inline std::int64_t monotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// CPU time that the calling thread has used.
+inline std::int64_t threadCpuNs()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
+// Resident memory of this process in KiB, or 0 when it cannot be read.
+inline long residentKb()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file)
+        return 0;
+    long pages = 0;
+    long resident = 0;
+    int read = std::fscanf(file, "%ld %ld", &pages, &resident);
+    std::fclose(file);
+    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// What a receiver reports when it is done, one line on standard output.
+struct ReceiverReport {
+    unsigned long long received = 0;
+    std::int64_t firstNs = 0;
+    std::int64_t lastNs = 0;
+    double worstGapMs = -1; // -1: the receiver has no event loop to stall
+    double worstBusyMs = -1;
+    long idleKb = 0;
+    long peakKb = 0;
+};
+
+inline void printReport(const ReceiverReport& report)
+{
+    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f idle %ld peak %ld\n",
+        report.received, static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs),
+        report.worstGapMs, report.worstBusyMs, report.idleKb, report.peakKb);
+    std::fflush(stdout);
+}
+
+inline bool parseReport(const char* line, ReceiverReport& report)
+{
+    long long first = 0;
+    long long last = 0;
+    int fields = std::sscanf(line, "received %llu first %lld last %lld gap %lf busy %lf idle %ld peak %ld",
+        &report.received, &first, &last, &report.worstGapMs, &report.worstBusyMs, &report.idleKb, &report.peakKb);
+    report.firstNs = first;
+    report.lastNs = last;
+    return fields == 7;
+}
+
+// How long a receiver waits after its sender is done for the last datagrams.
+constexpr std::int64_t kQuietNs = 300'000'000;
+// No receiver runs longer than this, whatever happens to its sender.
+constexpr std::int64_t kReceiverLimitNs = 120'000'000'000;
