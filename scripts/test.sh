@@ -6,3 +6,9 @@ scripts/install-deps.sh
 scripts/build.sh
 cd build
 ctest --output-on-failure --timeout 600
+cd ..
+
+# udplamp.exe for Windows: cross-built, then run under Wine in its own test.
+scripts/build-win32.sh
+cd build-win32
+ctest --output-on-failure --timeout 600

@@ -1,0 +1,16 @@
+# The program for Windows: a static GUI executable whose icon, form definition
+# and pictures are resources built in by windres, each stored under the name
+# the layer asks for (a form's definition under its class name, a picture
+# under its file name).
+set(picture_resources "")
+foreach(picture IN LISTS pictures)
+    get_filename_component(name ${picture} NAME)
+    string(APPEND picture_resources "${name} RCDATA \"${picture}\"\n")
+endforeach()
+configure_file(udplamp.rc.in ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc @ONLY)
+
+add_executable(udplamp WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc)
+target_link_libraries(udplamp PRIVATE udplamp_form)
+# Nothing beyond Windows' own libraries at run time.
+target_link_options(udplamp PRIVATE -static -s)
+install(TARGETS udplamp RUNTIME DESTINATION bin)

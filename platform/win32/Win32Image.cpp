@@ -1,0 +1,76 @@
+#include "../TImage.h"
+#include "Win32Window.h"
+
+#include <cstring>
+
+// A static control showing a device-independent bitmap made from the decoded picture.
+struct TImage::Peer {
+    ~Peer()
+    {
+        DestroyWindow(window);
+        if (bitmap)
+            DeleteObject(bitmap);
+    }
+    HWND window = nullptr;
+    HBITMAP bitmap = nullptr;
+};
+
+namespace {
+
+// A top-down 24-bit bitmap: rows of B G R, each padded to four bytes.
+HBITMAP bitmapOf(const RgbImage& picture)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+        const unsigned char* from = picture.pixels.data() + y * width * 3;
+        unsigned char* to = static_cast<unsigned char*>(bits) + y * stride;
+        for (std::size_t x = 0; x < width; ++x) {
+            to[3 * x] = from[3 * x + 2];
+            to[3 * x + 1] = from[3 * x + 1];
+            to[3 * x + 2] = from[3 * x];
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
+TImage::TImage(TComponent* owner) : TControl(owner) {}
+TImage::~TImage() = default;
+
+void TImage::createPeer()
+{
+    m_peer = std::make_unique<Peer>();
+    if (AutoSize && Picture.width > 0) {
+        Width = Picture.width;
+        Height = Picture.height;
+    }
+    // The bitmap fills the control; an auto-sized picture is exactly its size.
+    m_peer->window = createChild(*this, L"STATIC", SS_BITMAP | SS_REALSIZECONTROL);
+    if (Picture.width > 0) {
+        m_peer->bitmap = bitmapOf(Picture);
+        SendMessageW(m_peer->window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_peer->bitmap));
+    }
+}
+
+void* TImage::Handle() const
+{
+    return m_peer ? m_peer->window : nullptr;
+}
+
+void TImage::pushState()
+{
+    pushVisible(m_peer->window, Visible);
+}

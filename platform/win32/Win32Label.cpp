@@ -1,0 +1,27 @@
+#include "../TLabel.h"
+#include "Win32Window.h"
+
+struct TLabel::Peer {
+    ~Peer() { DestroyWindow(window); }
+    HWND window = nullptr;
+};
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+TLabel::~TLabel() = default;
+
+void TLabel::createPeer()
+{
+    m_peer = std::make_unique<Peer>();
+    m_peer->window = createChild(*this, L"STATIC", SS_LEFT | SS_NOPREFIX);
+}
+
+void* TLabel::Handle() const
+{
+    return m_peer ? m_peer->window : nullptr;
+}
+
+void TLabel::pushState()
+{
+    pushText(m_peer->window, Caption.get());
+    pushVisible(m_peer->window, Visible);
+}

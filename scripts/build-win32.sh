@@ -1,0 +1,34 @@
+#!/bin/sh
+# Cross-builds udplamp.exe, a static 32-bit Windows program, into build-win32/.
+# libjpeg comes from Debian's source of libjpeg-turbo, built there for the
+# target; nlohmann-json, header-only, is copied there so that the cross build
+# sees it and nothing else of the host's headers.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=build-win32
+deps="$root/$out/deps"
+toolchain="$root/cmake/mingw-w64-i686.cmake"
+
+if [ ! -f "$deps/lib/libjpeg.a" ]; then
+    rm -rf "$out/libjpeg-turbo"
+    mkdir -p "$out/libjpeg-turbo"
+    (cd "$out/libjpeg-turbo" && apt-get source -qq libjpeg-turbo)
+    source=$(find "$out/libjpeg-turbo" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)
+    [ -n "$source" ] || { echo "libjpeg-turbo's source was not fetched" >&2; exit 1; }
+    cmake -S "$source" -B "$out/libjpeg-turbo/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+        -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF >/dev/null
+    cmake --build "$out/libjpeg-turbo/build" --parallel "$(nproc)" >/dev/null
+    cmake --install "$out/libjpeg-turbo/build" >/dev/null
+fi
+
+if [ ! -f "$deps/include/nlohmann/json.hpp" ]; then
+    mkdir -p "$deps/include" "$deps/share/cmake"
+    cp -r /usr/include/nlohmann "$deps/include/"
+    cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+fi
+
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel
+cmake --build "$out" --parallel "$(nproc)"

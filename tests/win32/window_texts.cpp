@@ -1,0 +1,140 @@
+// Reads back through the window system what a window of udplamp.exe shows, as
+// another program on the desktop would: the texts of its fields and status
+// line, which bulb picture is visible, or the text of an error box. Prints one
+// "name=value" line each; a value's bytes outside printable ASCII (in the
+// program's code page, Windows-1252) and "\" are written as \xHH.
+//
+// Usage: window_texts form <window class>   the main window
+//        window_texts box <caption>         the error box
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Asked of the window itself with WM_GETTEXT, which the system carries across
+// processes; GetWindowText would only give a control's caption, not its text.
+std::string textOf(HWND window)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    std::vector<wchar_t> wide(answer + 1);
+    answer = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000, &answer);
+    int length = static_cast<int>(answer);
+    std::string bytes(static_cast<std::size_t>(length) * 2, '\0');
+    int size = WideCharToMultiByte(1252, 0, wide.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(std::max(size, 0)));
+    std::string escaped;
+    for (unsigned char byte : bytes) {
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            escaped.push_back(static_cast<char>(byte));
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            escaped += hex;
+        }
+    }
+    return escaped;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::vector<HWND> children(HWND parent)
+{
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        found.push_back(child);
+    return found;
+}
+
+RECT clientPlace(HWND child)
+{
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+bool isPicture(HWND child)
+{
+    return _wcsicmp(classOf(child).c_str(), L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
+}
+
+int printForm(const wchar_t* windowClass)
+{
+    HWND form = FindWindowW(windowClass, nullptr);
+    if (!form) {
+        std::printf("no window\n");
+        return 1;
+    }
+    std::printf("Caption=%s\n", textOf(form).c_str());
+    std::vector<HWND> all = children(form);
+
+    // The fields from top to bottom: port, message, sender.
+    std::vector<HWND> edits;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(edits),
+        [](HWND child) { return _wcsicmp(classOf(child).c_str(), L"Edit") == 0; });
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return clientPlace(a).top < clientPlace(b).top; });
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        std::printf("Edit%zu=%s\n", i + 1, textOf(edits[i]).c_str());
+
+    for (HWND child : all) {
+        if (_wcsicmp(classOf(child).c_str(), L"msctls_statusbar32") == 0)
+            std::printf("StatusBar1=%s\n", textOf(child).c_str());
+    }
+
+    // The pictures in the order they were made: the unlit bulb, then the lit one.
+    int picture = 0;
+    for (HWND child : all) {
+        if (isPicture(child)) {
+            RECT place = clientPlace(child);
+            std::printf("Image%d=%s %ldx%ld at %ld,%ld\n", ++picture, IsWindowVisible(child) ? "visible" : "hidden",
+                place.right - place.left, place.bottom - place.top, place.left, place.top);
+        }
+    }
+    return 0;
+}
+
+int printBox(const wchar_t* caption)
+{
+    HWND box = FindWindowW(L"#32770", caption);
+    if (!box) {
+        std::printf("no box\n");
+        return 1;
+    }
+    for (HWND child : children(box)) {
+        std::wstring kind = classOf(child);
+        LONG style = GetWindowLongW(child, GWL_STYLE);
+        if (_wcsicmp(kind.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)
+            // Which icon it is cannot be read from another process under
+            // Wine (an icon's pixels stay with the process that loaded it).
+            std::printf("Icon=%s\n", SendMessageW(child, STM_GETICON, 0, 0) ? "shown" : "none");
+        else if (_wcsicmp(kind.c_str(), L"Static") == 0)
+            std::printf("Text=%s\n", textOf(child).c_str());
+        else if (_wcsicmp(kind.c_str(), L"Button") == 0 && IsWindowVisible(child))
+            std::printf("Button=%s\n", textOf(child).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc == 3 && std::wstring(argv[1]) == L"form")
+        return printForm(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"box")
+        return printBox(argv[2]);
+    std::fprintf(stderr, "usage: window_texts form <window class> | box <caption>\n");
+    return 2;
+}

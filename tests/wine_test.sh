@@ -1,0 +1,152 @@
+#!/bin/sh
+# udplamp.exe as a person uses it on Windows, here under Wine in an X server
+# with a window manager: datagrams sent from Linux, the window's texts read
+# back through the window system by window_texts.exe, the error box for a
+# taken port, and the close through the window manager. Runs in a network
+# namespace of its own, so UDP 4000 is free.
+# Usage: wine_test.sh udplamp.exe window_texts.exe wine-prefix [screenshot-dir]
+set -eu
+
+program=$1
+probe=$2
+export WINEPREFIX=$3 WINEARCH=win32 WINEDEBUG=-all
+shots=${4:-}
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
+title="udplamp" # the error box's caption: the program file's name
+work=$(mktemp -d)
+xvfb="" wm="" lamp="" holder=""
+trap 'kill $lamp $holder 2>/dev/null || true; wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A prefix of its own, made once; no prompt for Wine's .NET or browser.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot"; }
+fi
+# The design resolution, so that the window opens as laid out.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+# Wine's desktop process keeps the display it started with: start afresh on ours.
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+sleep 0.5
+
+window_of() { # caption
+    for _ in $(seq 150); do
+        found=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+probe() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
+field() { sed -n "s/^$1=//p" "$work/texts"; }
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
+
+# A datagram from the given local address to 127.0.0.1:4000; the payload is a
+# Perl expression, so that it may hold any bytes.
+send_datagram() { # payload sender
+    perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
+        bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
+        defined send($s, eval($ARGV[0]), 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1" "$2"
+}
+# A Perl expression's bytes as window_texts.exe writes them.
+escaped() { perl -e 'print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", eval $ARGV[0]' "$1"; }
+
+wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+window_of "$caption" >/dev/null || fail "the window did not open"
+probe form TForm1 >"$work/texts"
+[ "$(field Edit1)" = "4000" ] || fail "port field: '$(field Edit1)'"
+[ "$(field Image1)" = "visible 52x54 at 295,30" ] || fail "unlit bulb: '$(field Image1)'"
+[ "$(field Image2)" = "hidden 52x54 at 295,30" ] || fail "lit bulb: '$(field Image2)'"
+shot start
+
+# Row by row, as the bulb's state carries from one to the next: the datagram,
+# its sender, then the message field, the count and the bulb it must leave.
+# Neighbouring rows differ in message or count, so that each row's result is
+# told from the one before.
+failures=0
+while IFS='|' read -r payload sender message count bulb; do
+    send_datagram "$payload" "$sender"
+    want_message=$(escaped "$message")
+    for _ in $(seq 20); do
+        probe form TForm1 >"$work/texts"
+        [ "$(field StatusBar1)" = "$count bytes received!" ] && [ "$(field Edit2)" = "$want_message" ] && break
+        sleep 0.1
+    done
+    lit=unlit
+    [ "$(field Image2 | cut -d' ' -f1)" = visible ] && lit=lit
+    got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$lit|$(field Image1 | cut -d' ' -f1)"
+    want="$want_message|$sender|$count bytes received!|$bulb|$([ "$bulb" = lit ] && echo hidden || echo visible)"
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: datagram $payload from $sender: got '$got', expected '$want'"
+        failures=$((failures + 1))
+    fi
+done <<'ROWS'
+"hello"|127.0.0.1|"hello"|5|unlit
+"on"|127.0.0.1|"on"|2|lit
+"hello"|127.0.0.2|"hello"|5|lit
+"on"|127.0.0.1|"on"|2|lit
+""|127.0.0.1|""|0|lit
+"Off "|127.0.0.1|"Off "|4|lit
+"off"|127.0.0.1|"off"|3|unlit
+"On"|127.0.0.1|"On"|2|lit
+"Off"|127.0.0.1|"Off"|3|unlit
+"ON"|127.0.0.1|"ON"|2|lit
+"OFF"|127.0.0.1|"OFF"|3|unlit
+"oN"|127.0.0.1|"oN"|2|unlit
+"on\n"|127.0.0.1|"on\n"|3|unlit
+" on"|127.0.0.1|" on"|3|unlit
+""|127.0.0.1|""|0|unlit
+"on\0junk"|127.0.0.1|"on"|7|lit
+"\0on"|127.0.0.1|""|3|lit
+"x" x 256|127.0.0.1|"x" x 256|256|lit
+"y" x 300|127.0.0.1|"y" x 256|256|lit
+"z" x 65507|127.0.0.1|"z" x 256|256|lit
+"\x80\xE9\xFF"|127.0.0.1|"\x80\xE9\xFF"|3|lit
+"OFF"|127.0.0.1|"OFF"|3|unlit
+ROWS
+shot datagrams
+[ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
+
+closes_with_zero() { # what
+    wmctrl -c "$caption"
+    for _ in $(seq 100); do
+        kill -0 $lamp 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 $lamp 2>/dev/null && fail "$1: the program did not end when its window was closed"
+    status=0
+    wait $lamp || status=$?
+    lamp=""
+    [ $status -eq 0 ] || fail "$1: exit code $status after closing the window"
+}
+closes_with_zero "listening"
+
+# Another program holds UDP 4000: the error box names Windows Sockets' code,
+# and once it is answered the window opens all the same.
+perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
+holder=$!
+sleep 0.3
+wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+box=$(window_of "$title") || fail "no error box for a taken port"
+probe box "$title" >"$work/texts"
+shot taken-port
+[ "$(field Text)" = "Unknown Error No. 10048." ] || fail "error box text: '$(field Text)'"
+[ "$(field Icon)" = "shown" ] || fail "error box icon: '$(field Icon)'"
+[ "$(field Button)" = "OK" ] || fail "error box buttons: '$(field Button)'"
+xdotool windowactivate --sync "$box" key --clearmodifiers Return >/dev/null 2>&1 || xdotool key --window "$box" Return
+window_of "$caption" >/dev/null || fail "the window did not open after the error box"
+closes_with_zero "port taken"
+kill $holder
+holder=""
+
+echo "PASS: udplamp.exe under Wine showed every datagram, reported the taken port, closed with exit code 0"
