@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "FormReader.h"
+#include "FormScaling.h"
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
@@ -21,7 +22,13 @@ const PublishedNames& TForm::published() const
 
 void TForm::ReadDefinition(std::string_view definition)
 {
+    ReadDefinition(definition, screenPixelsPerInch());
+}
+
+void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
+{
     readFormDefinition(*this, definition);
+    scaleForm(*this, pixelsPerInch, textExtent);
     createPeer();
     for (TControl* control : m_controls) {
         control->createPeer();

@@ -36,9 +36,12 @@ public:
     // What the definition may name; a form class gives its own.
     virtual const PublishedNames& published() const;
 
-    // Reads the definition, binding fields and handlers by name, then builds the
-    // window and its controls. Throws Exception naming what is wrong.
+    // Reads the definition, binding fields and handlers by name, scales it to
+    // the screen, then builds the window and its controls. Throws Exception
+    // naming what is wrong.
     void ReadDefinition(std::string_view definition);
+    // The same for a screen of the given resolution in pixels per inch.
+    void ReadDefinition(std::string_view definition, int pixelsPerInch);
     // Runs OnCreate; an exception it raises is shown and the program goes on.
     void DoCreate();
 

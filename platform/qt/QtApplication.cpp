@@ -5,6 +5,7 @@
 #include "QtText.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -29,6 +30,19 @@ TApplication theApplication;
 void tearDownAtExit()
 {
     std::atexit([] { theApplication.tearDown(); });
+}
+
+// The form scales itself to the screen's resolution and lays itself out in
+// the screen's pixels; the toolkit must not scale it a second time. Qt would
+// turn Xft.dpi, QT_FONT_DPI or QT_SCALE_FACTOR into a scale factor of its own,
+// and nothing but its environment turns that off. The program takes no
+// settings from its environment, so the toolkit gets none that scale.
+void keepToolkitFromScaling()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY"})
+        qunsetenv(name);
 }
 
 } // namespace
@@ -59,10 +73,15 @@ void TApplication::Initialize()
         if (m_peer->programPath.empty())
             m_peer->programPath = "udplamp";
         m_peer->argv[0] = m_peer->programPath.data();
+        keepToolkitFromScaling();
         m_peer->application = std::make_unique<QApplication>(m_peer->argc, m_peer->argv);
     }
     // The main form's closing ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon is stored as MAINICON; every window and the task bar show it.
+    QIcon icon(QStringLiteral(":/udplamp/MAINICON"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
     Title = applicationTitle(QCoreApplication::applicationFilePath().toStdString());
 }
 

@@ -3,8 +3,10 @@
 #include "../Application.h"
 #include "../TEdit.h"
 #include "../TForm.h"
+#include "QtFont.h"
 #include "QtText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -21,7 +23,25 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm& form) : m_form(form) {}
 
+    // Places the window's frame at left, top with the given outer size. A
+    // window manager's frame is known only once it has framed the window:
+    // until then the whole size is the client area.
+    void setOuterGeometry(int left, int top, int width, int height)
+    {
+        m_outerSize = QSize(width, height);
+        m_framePending = true;
+        move(left, top); // a window's position is its frame's
+        resize(m_outerSize);
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        if (m_framePending && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            fitIntoFrame();
+        return QWidget::event(event);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         event->accept();
@@ -32,8 +52,32 @@ protected:
     }
 
 private:
+    // Once the frame is known, the client area is what it leaves of the outer
+    // size; later resizes are the user's.
+    void fitIntoFrame()
+    {
+        QSize frame = frameGeometry().size() - size();
+        if (frame.width() <= 0 && frame.height() <= 0)
+            return;
+        m_framePending = false;
+        resize(m_outerSize - frame);
+    }
+
     TForm& m_form;
+    QSize m_outerSize;
+    bool m_framePending = false;
 };
+
+// A system colour of the definition as the style draws it.
+QColor systemColour(const AnsiString& name)
+{
+    QPalette palette = QApplication::palette();
+    if (name == "clBtnFace")
+        return palette.color(QPalette::Button);
+    if (name == "clWindow")
+        return palette.color(QPalette::Base);
+    return palette.color(QPalette::Window);
+}
 
 } // namespace
 
@@ -53,9 +97,15 @@ void TForm::PeerDeleter::operator()(Peer* peer) const
 void TForm::createPeer()
 {
     m_peer.reset(new Peer(*this));
-    QWidget& window = m_peer->window;
+    FormWindow& window = m_peer->window;
     window.setWindowTitle(toQString(Caption.get()));
-    window.setGeometry(Left, Top, Width, Height);
+    window.setOuterGeometry(Left, Top, Width, Height);
+    // Labels and edits take the form's font.
+    window.setFont(toQFont(Font));
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, systemColour(Color));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
 
     m_peer->frameTimer.setSingleShot(true);
     m_peer->frameTimer.setTimerType(Qt::PreciseTimer);

@@ -28,10 +28,6 @@ void TImage::createPeer()
         QImage image(Picture.pixels.data(), Picture.width, Picture.height, Picture.width * 3, QImage::Format_RGB888);
         m_peer->pixmap = QPixmap::fromImage(image); // copies, so the picture may go
     }
-    if (AutoSize && Picture.width > 0) {
-        Width = Picture.width;
-        Height = Picture.height;
-    }
     placeWidget(*m_peer, *this);
 }
 

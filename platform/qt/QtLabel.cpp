@@ -15,6 +15,8 @@ void TLabel::createPeer()
 {
     m_peer = std::make_unique<Peer>(windowOf(*this));
     m_peer->setTextFormat(Qt::PlainText);
+    // The caption starts at the label's top left corner, as its size was measured.
+    m_peer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeWidget(*m_peer, *this);
 }
 

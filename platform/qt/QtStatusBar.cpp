@@ -1,5 +1,6 @@
 #include "../TStatusBar.h"
 #include "QtControls.h"
+#include "QtFont.h"
 #include "QtText.h"
 
 #include <QEvent>
@@ -34,6 +35,8 @@ void TStatusBar::createPeer()
     m_peer = std::make_unique<Peer>(windowOf(*this));
     m_peer->setFocusPolicy(Qt::NoFocus);
     m_peer->setSizeGripEnabled(true);
+    // The system draws the status line in its own font, not the form's.
+    m_peer->setFont(systemFont(Parent()->PixelsPerInch));
     placeWidget(*m_peer, *this);
     m_peer->followWindow();
 }

@@ -1,0 +1,262 @@
+// The window as a person sees it: the real form definition laid out at the
+// design resolution, scaled to others, and the window's font, colour, icon,
+// tab order and status line.
+
+#include "FormReader.h"
+#include "FormScaling.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+#include <QFontInfo>
+#include <QIcon>
+#include <QStatusBar>
+
+#include <memory>
+
+namespace {
+
+// The window's outer size at every resolution.
+const QSize kOuterSize(380, 164);
+
+// The form read and built as on a screen of the given resolution.
+std::unique_ptr<TForm1> formAt(int pixelsPerInch)
+{
+    std::unique_ptr<TForm1> form(new TForm1(nullptr));
+    form->ReadDefinition(loadResource("TForm1"), pixelsPerInch);
+    return form;
+}
+
+TControl* control(const TForm& form, const std::string& name)
+{
+    for (TControl* each : form.Controls()) {
+        if (each->Name == name)
+            return each;
+    }
+    return nullptr;
+}
+
+QRect bounds(const TControl& control)
+{
+    return QRect(control.Left, control.Top, control.Width, control.Height);
+}
+
+QWidget* widget(const TControl& control)
+{
+    return static_cast<QWidget*>(control.Handle());
+}
+
+QWidget* window(const TForm& form)
+{
+    return static_cast<QWidget*>(form.Handle());
+}
+
+// The stored place of a control, at the design resolution.
+struct Stored {
+    const char* name;
+    QRect rect;
+};
+
+const Stored kDesign[] = {
+    {"Label1", {10, 10, 66, 16}},
+    {"Label2", {10, 39, 60, 16}},
+    {"Label3", {10, 69, 37, 16}},
+    {"Image1", {295, 30, 52, 54}},
+    {"Image2", {295, 30, 52, 54}},
+    {"StatusBar1", {0, 110, 372, 19}},
+    {"Edit1", {79, 10, 208, 24}},
+    {"Edit2", {79, 39, 208, 24}},
+    {"Edit3", {79, 69, 208, 24}},
+};
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+
+    void designLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        for (const Stored& stored : kDesign)
+            QTest::newRow(stored.name) << QString::fromLatin1(stored.name) << stored.rect;
+    }
+    void designLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        auto form = formAt(120);
+        TControl* placed = control(*form, name.toStdString());
+        QVERIFY(placed);
+        QCOMPARE(bounds(*placed), rect);
+        // The status line's widget keeps to the window's bottom edge instead.
+        if (name != QLatin1String("StatusBar1"))
+            QCOMPARE(widget(*placed)->geometry(), rect);
+    }
+
+    void windowAtTheDesignResolution()
+    {
+        auto form = formAt(120);
+        QCOMPARE(form->Font.Height, -14);
+        QCOMPARE(form->TextHeight, 16);
+        QCOMPARE(textExtent(form->Font, "0").height, 16);
+
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QCOMPARE(shown->frameGeometry(), QRect(QPoint(192, 107), kOuterSize));
+        QCOMPARE(shown->windowTitle(), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
+
+        // The edits draw the substitute of the form's font at its size.
+        QFontInfo font(widget(*form->Edit2)->font());
+        QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(font.pixelSize(), 14);
+        QCOMPARE(shown->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+        QVERIFY(shown->autoFillBackground());
+        QVERIFY(shown->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+        // The unlit bulb shows, the lit one waits under it.
+        QVERIFY(widget(*form->Image1)->isVisible());
+        QVERIFY(!widget(*form->Image2)->isVisible());
+    }
+
+    void scaledToTheScreen_data()
+    {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<int>("textHeight");
+        QTest::newRow("96 dpi") << 96 << -11 << 13;
+        QTest::newRow("120 dpi") << 120 << -14 << 16;
+        QTest::newRow("144 dpi") << 144 << -17 << 20;
+    }
+    void scaledToTheScreen()
+    {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(int, fontHeight);
+        QFETCH(int, textHeight);
+        auto form = formAt(pixelsPerInch);
+        QCOMPARE(form->PixelsPerInch, pixelsPerInch);
+        QCOMPARE(form->Font.Height, fontHeight);
+        QCOMPARE(form->TextHeight, textHeight);
+        QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
+
+        // Every control moves with the text height, together.
+        for (const Stored& stored : kDesign) {
+            TControl* placed = control(*form, stored.name);
+            QCOMPARE(placed->Left, qRound(stored.rect.left() * textHeight / 16.0));
+            QCOMPARE(placed->Top, qRound(stored.rect.top() * textHeight / 16.0));
+            if (stored.name != std::string("StatusBar1"))
+                QCOMPARE(widget(*placed)->geometry(), bounds(*placed));
+        }
+        // The pictures are never scaled and lie exactly on top of each other.
+        QCOMPARE(bounds(*form->Image1).size(), QSize(52, 54));
+        QCOMPARE(bounds(*form->Image2), bounds(*form->Image1));
+        // A caption ends before its edit begins; each edit holds a line of text
+        // and the rows do not overlap.
+        const std::pair<TLabel*, TEdit*> rows[] = {{form->Label1, form->Edit1}, {form->Label2, form->Edit2}, {form->Label3, form->Edit3}};
+        for (auto [label, edit] : rows) {
+            QVERIFY2(label->Left + label->Width <= edit->Left, label->Name.c_str());
+            QVERIFY(label->Height >= textHeight);
+            QVERIFY(edit->Height > textHeight);
+        }
+        QVERIFY(form->Edit1->Top + form->Edit1->Height <= form->Edit2->Top);
+        QVERIFY(form->Edit2->Top + form->Edit2->Height <= form->Edit3->Top);
+        QVERIFY(form->Edit1->Left + form->Edit1->Width <= form->Image1->Left);
+    }
+
+    // The scaling follows the measured text, not the resolution alone: a
+    // font that comes out taller moves everything even at 120 dpi, and one
+    // that keeps its height moves nothing at another resolution.
+    void scalingFollowsTheTextHeight_data()
+    {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<int>("measuredHeight");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<QRect>("edit1");
+        QTest::addColumn<QRect>("label2");
+        QTest::newRow("as designed") << 120 << 16 << -14 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16);
+        QTest::newRow("text as high at 96 dpi") << 96 << 16 << -11 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16);
+        QTest::newRow("taller text at 120 dpi") << 120 << 20 << -14 << QRect(99, 13, 260, 28) << QRect(13, 49, 56, 20);
+        QTest::newRow("shorter text at 72 dpi") << 72 << 10 << -8 << QRect(49, 6, 130, 18) << QRect(6, 24, 56, 10);
+    }
+    void scalingFollowsTheTextHeight()
+    {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(int, measuredHeight);
+        QFETCH(int, fontHeight);
+        QFETCH(QRect, edit1);
+        QFETCH(QRect, label2);
+        std::unique_ptr<TForm1> form(new TForm1(nullptr));
+        readFormDefinition(*form, loadResource("TForm1"));
+        // Every character 7 pixels wide, so a caption's width is known.
+        scaleForm(*form, pixelsPerInch, [&](const TFont&, std::string_view text) {
+            return TextExtent{7 * static_cast<int>(text.size()), measuredHeight};
+        });
+        QCOMPARE(form->Font.Height, fontHeight);
+        QCOMPARE(bounds(*form->Edit1), edit1);
+        QCOMPARE(bounds(*form->Label2), label2);
+        QCOMPARE(bounds(*form->Image2), QRect(bounds(*form->Image1).topLeft(), QSize(52, 54)));
+        QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
+    }
+
+    void roundingOfTheScale_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<int>("result");
+        QTest::newRow("down") << -14 << 96 << 120 << -11;
+        QTest::newRow("up") << -14 << 144 << 120 << -17;
+        QTest::newRow("half away from zero") << 10 << 13 << 20 << 7;
+        QTest::newRow("negative half") << -10 << 13 << 20 << -7;
+        QTest::newRow("negative denominator") << 10 << 3 << -4 << -8;
+        QTest::newRow("no denominator") << 5 << 3 << 0 << 5;
+        QTest::newRow("no overflow") << 1000000 << 1000000 << 1000000 << 1000000;
+    }
+    void roundingOfTheScale()
+    {
+        QFETCH(int, number);
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(int, result);
+        QCOMPARE(mulDiv(number, numerator, denominator), result);
+    }
+
+    void tabOrderRunsThroughTheEdits()
+    {
+        auto form = formAt(120);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        widget(*form->Edit1)->setFocus();
+        const TEdit* order[] = {form->Edit2, form->Edit3, form->Edit1};
+        for (const TEdit* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), widget(*next));
+        }
+        for (TControl* other : {static_cast<TControl*>(form->Label1), static_cast<TControl*>(form->Image1), static_cast<TControl*>(form->StatusBar1)})
+            QCOMPARE(widget(*other)->focusPolicy(), Qt::NoFocus);
+    }
+
+    void statusLineFollowsTheWindow()
+    {
+        auto form = formAt(120);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QWidget* status = widget(*form->StatusBar1);
+        QCOMPARE(status->geometry(), QRect(0, shown->height() - 19, shown->width(), 19));
+        QVERIFY(static_cast<QStatusBar*>(status)->isSizeGripEnabled());
+
+        shown->resize(500, 230);
+        QTRY_COMPARE(status->geometry(), QRect(0, 230 - 19, 500, 19));
+        // Nothing else moves.
+        QCOMPARE(widget(*form->Edit1)->geometry(), QRect(79, 10, 208, 24));
+        QCOMPARE(widget(*form->Image1)->geometry(), QRect(295, 30, 52, 54));
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
