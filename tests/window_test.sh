@@ -1,7 +1,8 @@
 #!/bin/sh
-# The real program as a person uses it: in an X server with a window manager,
-# driven by nc, read back through the clipboard, closed through the window
-# manager. Runs in a network namespace of its own, so UDP 4000 is free.
+# The real program as a person uses it: in a 120-dpi X server with a window
+# manager, driven by nc, read back through the clipboard, looked at in
+# screenshots, closed through the window manager. Runs in a network namespace
+# of its own, so UDP 4000 is free.
 # Usage: window_test.sh path/to/udplamp [screenshot-dir]
 set -eu
 
@@ -23,7 +24,9 @@ openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 sleep 0.5
 
-"$program" >"$work/udplamp.log" 2>&1 &
+# Settings that would make the toolkit scale the window must change nothing.
+QT_SCALE_FACTOR=2 QT_FONT_DPI=144 QT_SCREEN_SCALE_FACTORS=1.5 QT_ENABLE_HIGHDPI_SCALING=1 \
+    "$program" >"$work/udplamp.log" 2>&1 &
 lamp=$!
 window=""
 for _ in $(seq 100); do
@@ -32,6 +35,22 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || fail "the window did not open"
+
+# Left, top, width and height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# The window manager's frame is the window's parent; it takes the outer size.
+frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
+for _ in $(seq 50); do
+    [ "$(geometry "$frame")" = "192 107 380 164" ] && break
+    sleep 0.1
+done
+[ "$(geometry "$frame")" = "192 107 380 164" ] || fail "frame at $(geometry "$frame"), not 192 107 380 164"
+set -- $(geometry "$window")
+client_x=$1 client_y=$2
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
 
 send() { printf "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
 # Click into a field (by its row: 0 port, 1 message, 2 sender), select all
@@ -42,17 +61,29 @@ field_text() {
     sleep 0.2
     xclip -selection clipboard -o 2>/dev/null || true
 }
-shot() { [ -n "$shots" ] && import -window root "$shots/$1.png" || true; }
+# A screenshot of the screen, and one of the window alone, frame and all.
+shot() {
+    import -window root "$work/$1.png"
+    [ -z "$shots" ] || convert "$work/$1.png" -crop 380x164+192+107 +repage "$shots/$1.png"
+}
+# How many pixels of the bulb's place are the lit glass's yellow.
+yellow() {
+    convert "$work/$1.png" -crop "52x54+$((client_x + 295))+$((client_y + 30))" +repage -depth 8 txt:- |
+        tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
+}
 
 shot start
+[ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"
 send "hello"
 [ "$(field_text 1)" = "hello" ] || fail "message field: expected hello, got '$(field_text 1)'"
 [ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
 send "on"
 [ "$(field_text 1)" = "on" ] || fail "message field: expected on"
 shot on
+[ "$(yellow on)" -ge 200 ] || fail "the bulb is not lit after on: $(yellow on) yellow pixels"
 send "OFF"
 shot off
+[ "$(yellow off)" -eq 0 ] || fail "the bulb is still lit after OFF"
 [ "$(field_text 0)" = "4000" ] || fail "port field: expected 4000"
 
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
@@ -65,4 +96,4 @@ done
 kill -0 $lamp 2>/dev/null && fail "the program did not end when its window was closed"
 wait $lamp || status=$?
 [ $status -eq 0 ] || fail "exit code $status after closing the window"
-echo "PASS: window opened, showed the datagrams, closed with exit code 0"
+echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, closed with exit code 0"
