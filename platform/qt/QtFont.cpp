@@ -39,9 +39,9 @@ QFont toQFont(const TFont& font)
     return result;
 }
 
-QFont systemFont(int pixelsPerInch)
+QFont systemFont(const char* widgetClass, int pixelsPerInch)
 {
-    QFont font = QApplication::font();
+    QFont font = QApplication::font(widgetClass);
     if (font.pointSizeF() > 0)
         font.setPixelSize(std::max(1, qRound(font.pointSizeF() * pixelsPerInch / 72)));
     return font;

@@ -9,6 +9,6 @@
 // substituted by fonts of close metrics that this system has.
 QFont toQFont(const TFont& font);
 
-// The desktop's own font, for what the system draws rather than the form,
-// sized for a screen of the given resolution.
-QFont systemFont(int pixelsPerInch);
+// The desktop's own font for a kind of widget ("QStatusBar"), for what the
+// system draws rather than the form, sized for a screen of the given resolution.
+QFont systemFont(const char* widgetClass, int pixelsPerInch);

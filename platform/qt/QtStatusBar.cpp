@@ -36,7 +36,7 @@ void TStatusBar::createPeer()
     m_peer->setFocusPolicy(Qt::NoFocus);
     m_peer->setSizeGripEnabled(true);
     // The system draws the status line in its own font, not the form's.
-    m_peer->setFont(systemFont(Parent()->PixelsPerInch));
+    m_peer->setFont(systemFont("QStatusBar", Parent()->PixelsPerInch));
     placeWidget(*m_peer, *this);
     m_peer->followWindow();
 }
