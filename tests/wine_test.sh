@@ -14,20 +14,33 @@ shots=${4:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
-xvfb="" wm="" lamp="" holder=""
-trap 'kill $lamp $holder 2>/dev/null || true; wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb="" wm="" lamp="" holder="" failed=""
+finish() {
+    status=$?
+    if [ $status -ne 0 ] && [ -z "$failed" ]; then
+        echo "FAIL: a step of the test itself failed (exit status $status); logs:"
+        tail -n 20 "$work"/*.log 2>/dev/null || true
+    fi
+    kill $lamp $holder 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    kill $wm $xvfb 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; failed=yes; exit 1; }
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot"; }
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+    wineserver -w || true
 fi
 # The design resolution, so that the window opens as laid out.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
 # Wine's desktop process keeps the display it started with: start afresh on ours.
 wineserver -k 2>/dev/null || true
-wineserver -w
+wineserver -w || true
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!

@@ -7,6 +7,7 @@ target_sources(udplamp_platform PRIVATE
     win32/Win32Image.cpp
     win32/Win32Label.cpp
     win32/Win32Resources.cpp
+    win32/Win32ScreenMetrics.cpp
     win32/Win32SocketWatcher.cpp
     win32/Win32StatusBar.cpp
     win32/WinsockUdpSocket.cpp
