@@ -52,9 +52,13 @@ int xServerDpi(const xcb_screen_t& screen)
 int screenPixelsPerInch()
 {
     // Under X the toolkit knows only Xft.dpi (96 when none is set), not the X
-    // server's own resolution: ask the X server for both.
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        xcb_connection_t* connection = x11->connection();
+    // server's own resolution: ask the X server for both. Other platforms (the
+    // offscreen one offers the same interface, without an X connection) are
+    // asked through the toolkit.
+    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
         xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         if (screens.rem > 0) {
             if (int dpi = xftDpi(connection, screens.data->root))
