@@ -3,6 +3,9 @@
 #include "Application.h"
 #include "FormReader.h"
 #include "FormScaling.h"
+#include "TEdit.h"
+
+#include <algorithm>
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
@@ -53,6 +56,17 @@ void TForm::insertControl(TControl* control)
 {
     control->setParent(this);
     m_controls.push_back(control);
+}
+
+std::vector<TEdit*> TForm::editsInTabOrder() const
+{
+    std::vector<TEdit*> edits;
+    for (TControl* control : m_controls) {
+        if (auto* edit = dynamic_cast<TEdit*>(control))
+            edits.push_back(edit);
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](TEdit* a, TEdit* b) { return a->TabOrder < b->TabOrder; });
+    return edits;
 }
 
 void TForm::propertyChanged()

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+class TEdit;
+
 struct TFont {
     AnsiString Name = "MS Sans Serif";
     int Height = -11; // negative: character height in pixels, without internal leading
@@ -54,6 +56,8 @@ public:
 
     const std::vector<TControl*>& Controls() const { return m_controls; }
     void insertControl(TControl* control);
+    // The edits in the order the keyboard moves through them.
+    std::vector<TEdit*> editsInTabOrder() const;
 
     // A control changed: draw it with the next frame.
     void requestFrame();

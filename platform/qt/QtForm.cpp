@@ -120,12 +120,7 @@ void TForm::createPeer()
 
 void TForm::arrangePeers()
 {
-    std::vector<TEdit*> edits;
-    for (TControl* control : m_controls) {
-        if (auto* edit = dynamic_cast<TEdit*>(control))
-            edits.push_back(edit);
-    }
-    std::stable_sort(edits.begin(), edits.end(), [](TEdit* a, TEdit* b) { return a->TabOrder < b->TabOrder; });
+    std::vector<TEdit*> edits = editsInTabOrder();
     for (std::size_t i = 1; i < edits.size(); ++i)
         QWidget::setTabOrder(static_cast<QWidget*>(edits[i - 1]->Handle()), static_cast<QWidget*>(edits[i]->Handle()));
 }
