@@ -68,15 +68,12 @@ private:
     bool m_framePending = false;
 };
 
-// A system colour of the definition as the style draws it.
+// A system colour of the definition as the style draws it: the face of
+// buttons and dialogs for clBtnFace, the window's own colour for any other.
 QColor systemColour(const AnsiString& name)
 {
     QPalette palette = QApplication::palette();
-    if (name == "clBtnFace")
-        return palette.color(QPalette::Button);
-    if (name == "clWindow")
-        return palette.color(QPalette::Base);
-    return palette.color(QPalette::Window);
+    return palette.color(name == "clBtnFace" ? QPalette::Button : QPalette::Window);
 }
 
 } // namespace
