@@ -7,6 +7,8 @@ packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-tu
 fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 g++-mingw-w64-i686 nasm dpkg-dev wine wine32:i386 fonts-wine"
+# The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
+packages="$packages clang libclang-rt-14-dev"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
