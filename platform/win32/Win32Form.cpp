@@ -6,8 +6,6 @@
 #include "../TStatusBar.h"
 #include "Win32Window.h"
 
-#include <algorithm>
-
 namespace {
 
 // No screen shows more than one frame in this many milliseconds.
@@ -129,14 +127,8 @@ void TForm::createPeer()
 void TForm::arrangePeers()
 {
     // The keyboard goes through a window's children in their stacking order.
-    std::vector<TEdit*> edits;
-    for (TControl* control : m_controls) {
-        if (auto* edit = dynamic_cast<TEdit*>(control))
-            edits.push_back(edit);
-    }
-    std::stable_sort(edits.begin(), edits.end(), [](TEdit* a, TEdit* b) { return a->TabOrder < b->TabOrder; });
     HWND previous = HWND_TOP;
-    for (TEdit* edit : edits) {
+    for (TEdit* edit : editsInTabOrder()) {
         auto* window = static_cast<HWND>(edit->Handle());
         SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = window;

@@ -12,7 +12,8 @@ TLabel::~TLabel() = default;
 void TLabel::createPeer()
 {
     m_peer = std::make_unique<Peer>();
-    m_peer->window = createChild(*this, L"STATIC", SS_LEFT | SS_NOPREFIX);
+    // One line, cut at the label's width rather than wrapped onto a hidden second one.
+    m_peer->window = createChild(*this, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
 }
 
 void* TLabel::Handle() const
