@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+// Windows keeps all the application needs (the message queue, the window
+// classes), so the object holds nothing of its own here.
 struct TApplication::Peer {};
 
 namespace {
@@ -16,8 +18,9 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() : TComponent(nullptr), m_peer(std::make_unique<Peer>()) {}
+TApplication::TApplication() : TComponent(nullptr) {}
 
+// The forms' windows go with the forms.
 TApplication::~TApplication()
 {
     tearDown();

@@ -3,9 +3,8 @@
 
 #include <vector>
 
-struct TEdit::Peer : ChildNotifications {
+struct TEdit::Peer : ChildWindow, ChildNotifications {
     explicit Peer(TEdit& edit) : edit(edit) {}
-    ~Peer() { DestroyWindow(window); }
 
     // What the user types is the edit's text at once, as a handler reads it.
     void command(WORD code) override
@@ -18,7 +17,6 @@ struct TEdit::Peer : ChildNotifications {
     }
 
     TEdit& edit;
-    HWND window = nullptr;
     bool pushing = false;
 };
 

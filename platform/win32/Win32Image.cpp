@@ -4,14 +4,15 @@
 #include <cstring>
 
 // A static control showing a device-independent bitmap made from the decoded picture.
-struct TImage::Peer {
+struct TImage::Peer : ChildWindow {
     ~Peer()
     {
+        // The control never owns its bitmap; it goes once the control has.
         DestroyWindow(window);
+        window = nullptr;
         if (bitmap)
             DeleteObject(bitmap);
     }
-    HWND window = nullptr;
     HBITMAP bitmap = nullptr;
 };
 

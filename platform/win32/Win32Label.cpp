@@ -1,10 +1,7 @@
 #include "../TLabel.h"
 #include "Win32Window.h"
 
-struct TLabel::Peer {
-    ~Peer() { DestroyWindow(window); }
-    HWND window = nullptr;
-};
+struct TLabel::Peer : ChildWindow {};
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {}
 TLabel::~TLabel() = default;

@@ -7,10 +7,7 @@
 // at the full width; the form passes it every WM_SIZE. It has one part across
 // its width rather than the simple mode, since only a part's text can be read
 // back through WM_GETTEXT, as other programs (and our tests) read it.
-struct TStatusBar::Peer {
-    ~Peer() { DestroyWindow(window); }
-    HWND window = nullptr;
-};
+struct TStatusBar::Peer : ChildWindow {};
 
 TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {}
 TStatusBar::~TStatusBar() = default;

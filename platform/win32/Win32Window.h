@@ -25,6 +25,19 @@ protected:
     ~ChildNotifications() = default;
 };
 
+// A control's own window, destroyed with the control.
+struct ChildWindow {
+    ChildWindow() = default;
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+    ~ChildWindow()
+    {
+        if (window)
+            DestroyWindow(window);
+    }
+    HWND window = nullptr;
+};
+
 inline HWND windowOf(const TControl& control)
 {
     return static_cast<HWND>(control.Parent()->Handle());
