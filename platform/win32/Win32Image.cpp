@@ -58,12 +58,14 @@ void TImage::createPeer()
         Width = Picture.width;
         Height = Picture.height;
     }
-    // The bitmap fills the control; an auto-sized picture is exactly its size.
-    m_peer->window = createChild(*this, L"STATIC", SS_BITMAP | SS_REALSIZECONTROL);
+    m_peer->window = createChild(*this, L"STATIC", SS_BITMAP);
     if (Picture.width > 0) {
         m_peer->bitmap = bitmapOf(Picture);
         SendMessageW(m_peer->window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_peer->bitmap));
     }
+    // The control sized itself to the bitmap; it keeps its own place, and the
+    // picture is drawn unscaled from its top left corner.
+    SetWindowPos(m_peer->window, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void* TImage::Handle() const
