@@ -15,45 +15,12 @@ margin_kb=$(($3 * 1024))
 count=${4:-1000000}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
-display=":$((100 + $$ % 800))"
 flood=""
 lamp=""
 trap 'kill $flood $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/x_session.sh"
 
-fail() { echo "FAIL: $*"; exit 1; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$lamp/status" 2>/dev/null || echo 0; }
-
-Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-export XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 0.5
-
-start_program() {
-    "$program" >"$work/udplamp.log" 2>&1 &
-    lamp=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "the window did not open"
-}
-
-# Click into a field (by its label's text), select all and copy, as a person
-# would, and read the clipboard; empty when the window does not answer in time.
-field_text() {
-    xclip -selection clipboard -i </dev/null
-    xdotool mousemove --window "$window" 120 $((20 + 30 * $1)) click 1
-    xdotool key --window "$window" --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    timeout 5 xclip -selection clipboard -o 2>/dev/null || true
-}
 
 # Whether the lit bulb's yellow glass (over 100 pixels of it) shows anywhere
 # on the screen; nothing else on it is yellow.
@@ -64,7 +31,11 @@ bulb_lit() {
     [ "$yellow" = 1 ]
 }
 
-start_program
+start_x_session
+export XDG_RUNTIME_DIR="$work"
+"$program" >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
 printf off | nc -u -w0 127.0.0.1 4000
 sleep 0.5
 bulb_lit && fail "the bulb is lit before any command"
@@ -82,6 +53,7 @@ while kill -0 $flood 2>/dev/null; do
     if [ $probed = no ]; then
         # Mid-flood, the window must still answer a person.
         [ "$(field_text 0)" = "4000" ] || fail "the window did not answer during the flood"
+        kill -0 $flood 2>/dev/null || echo "note: the flood ended before the window answered"
         probed=yes
     fi
     sleep 0.1
@@ -104,16 +76,6 @@ bulb_lit || fail "the bulb is not lit after the last datagram's on"
 flood=$!
 sleep 0.5
 kill -0 $flood 2>/dev/null || echo "note: the second flood ended before the close request"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wmctrl -c "$caption"
-for _ in $(seq 30); do
-    kill -0 $lamp 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $lamp 2>/dev/null && fail "the program did not end within 3 s of the close request during a flood"
-status=0
-wait $lamp || status=$?
+close_window 2
 lamp=""
-[ $status -eq 0 ] || fail "exit code $status after closing the window"
-kill $flood 2>/dev/null || true
 echo "PASS: $count datagrams: the window answered, memory stayed within $(($margin_kb / 1024)) MB, the last datagram shows, closed with exit code 0"

@@ -10,31 +10,15 @@ program=$1
 shots=${2:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
-display=":$((100 + $$ % 800))"
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 0.5
+. "$(dirname "$0")/x_session.sh"
+start_x_session
 
 # Settings that would make the toolkit scale the window must change nothing.
 QT_SCALE_FACTOR=2 QT_FONT_DPI=144 QT_SCREEN_SCALE_FACTORS=1.5 QT_ENABLE_HIGHDPI_SCALING=1 \
     "$program" >"$work/udplamp.log" 2>&1 &
 lamp=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "the window did not open"
+find_window
 
 # Left, top, width and height of a window on the screen.
 geometry() {
@@ -53,14 +37,6 @@ client_x=$1 client_y=$2
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
 
 send() { printf "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
-# Click into a field (by its row: 0 port, 1 message, 2 sender), select all
-# and copy, as a person would, and read the clipboard.
-field_text() {
-    xdotool mousemove --window "$window" 120 $((20 + 30 * $1)) click 1
-    xdotool key --window "$window" --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    xclip -selection clipboard -o 2>/dev/null || true
-}
 # A screenshot of the screen, and one of the window alone, frame and all.
 shot() {
     import -window root "$work/$1.png"
@@ -86,14 +62,5 @@ shot off
 [ "$(yellow off)" -eq 0 ] || fail "the bulb is still lit after OFF"
 [ "$(field_text 0)" = "4000" ] || fail "port field: expected 4000"
 
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-wmctrl -c "$caption"
-status=0
-for _ in $(seq 50); do
-    kill -0 $lamp 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $lamp 2>/dev/null && fail "the program did not end when its window was closed"
-wait $lamp || status=$?
-[ $status -eq 0 ] || fail "exit code $status after closing the window"
+close_window
 echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, closed with exit code 0"

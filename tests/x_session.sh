@@ -1,0 +1,69 @@
+# What the tests that drive the real program in an X server share; sourced by
+# them. The caller sets $work (a scratch folder) and $caption (the window's
+# title) first, and starts the program as $lamp.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A private 120-dpi X server with a window manager; sets DISPLAY, $xvfb, $wm.
+start_x_session() {
+    display=":$((100 + $$ % 800))"
+    Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY="$display"
+    unset QT_QPA_PLATFORM
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >"$work/openbox.log" 2>&1 &
+    wm=$!
+    sleep 0.5
+}
+
+# Waits up to 10 s for the program's window; sets $window.
+find_window() {
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the window did not open"
+}
+
+# Click into a field (by its row: 0 port, 1 message, 2 sender), select all
+# and copy, as a person would, and read the clipboard. A marker put there
+# first tells a fresh copy from an old one; the copy is tried again when the
+# window was too busy to take it, and the text is empty when it never came.
+field_text() {
+    marker="(no copy yet)"
+    printf %s "$marker" | xclip -selection clipboard -i
+    for _ in $(seq 50); do
+        [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$marker" ] && break
+        sleep 0.05
+    done
+    text=$marker
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$window" 120 $((20 + 30 * $1)) click 1
+        xdotool key --window "$window" --clearmodifiers ctrl+a ctrl+c
+        for _ in $(seq 10); do
+            sleep 0.1
+            text=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
+            [ "$text" != "$marker" ] && break 2
+        done
+    done
+    [ "$text" = "$marker" ] || printf %s "$text"
+}
+
+# Closes the window through the window manager; the program must end within
+# the given seconds (5 when none are given), with exit code 0.
+close_window() {
+    limit=${1:-5}
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    wmctrl -c "$caption"
+    for _ in $(seq $((limit * 10))); do
+        kill -0 $lamp 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 $lamp 2>/dev/null && fail "the program did not end within $limit s of closing its window"
+    status=0
+    wait $lamp || status=$?
+    [ $status -eq 0 ] || fail "exit code $status after closing the window"
+}
