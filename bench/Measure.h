@@ -23,6 +23,14 @@ inline std::int64_t threadCpuNs()
     return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
 
+// CPU time that this process has used, all its threads together.
+inline std::int64_t processCpuNs()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
 // Resident memory of this process in KiB, or 0 when it cannot be read.
 inline long residentKb()
 {
@@ -42,16 +50,17 @@ struct ReceiverReport {
     std::int64_t firstNs = 0;
     std::int64_t lastNs = 0;
     double worstGapMs = -1; // -1: the receiver has no event loop to stall
-    double worstBusyMs = -1;
+    double worstBusyMs = -1; // how long the thread ran during that gap
+    std::int64_t cpuNs = 0; // the process's CPU time from ready to the report
     long idleKb = 0;
     long peakKb = 0;
 };
 
 inline void printReport(const ReceiverReport& report)
 {
-    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f idle %ld peak %ld\n",
+    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f cpu %lld idle %ld peak %ld\n",
         report.received, static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs),
-        report.worstGapMs, report.worstBusyMs, report.idleKb, report.peakKb);
+        report.worstGapMs, report.worstBusyMs, static_cast<long long>(report.cpuNs), report.idleKb, report.peakKb);
     std::fflush(stdout);
 }
 
@@ -59,11 +68,13 @@ inline bool parseReport(const char* line, ReceiverReport& report)
 {
     long long first = 0;
     long long last = 0;
-    int fields = std::sscanf(line, "received %llu first %lld last %lld gap %lf busy %lf idle %ld peak %ld",
-        &report.received, &first, &last, &report.worstGapMs, &report.worstBusyMs, &report.idleKb, &report.peakKb);
+    long long cpu = 0;
+    int fields = std::sscanf(line, "received %llu first %lld last %lld gap %lf busy %lf cpu %lld idle %ld peak %ld",
+        &report.received, &first, &last, &report.worstGapMs, &report.worstBusyMs, &cpu, &report.idleKb, &report.peakKb);
+    report.cpuNs = cpu;
     report.firstNs = first;
     report.lastNs = last;
-    return fields == 7;
+    return fields == 8;
 }
 
 // How long a receiver waits after its sender is done for the last datagrams.

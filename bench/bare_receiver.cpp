@@ -42,6 +42,7 @@ int main()
 
     ReceiverReport report;
     report.idleKb = report.peakKb = residentKb();
+    std::int64_t cpuAtReady = processCpuNs();
     std::printf("ready\n");
     std::fflush(stdout);
 
@@ -80,6 +81,7 @@ int main()
     long resident = residentKb();
     if (resident > report.peakKb)
         report.peakKb = resident;
+    report.cpuNs = processCpuNs() - cpuAtReady;
     printReport(report);
     return 0;
 }

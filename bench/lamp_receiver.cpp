@@ -3,8 +3,8 @@
 // its real handler, in the real event loop, on whichever Qt platform the
 // environment names (offscreen, or xcb under Xvfb for a real window).
 // Around it: a count of handled datagrams, a 10 ms timer whose largest gap is
-// the worst stall of the event loop (and the most the thread itself worked
-// between two ticks), and the resident memory at each tick.
+// the worst stall of the event loop (and how long the thread ran in it),
+// and the resident memory at each tick.
 // Prints "ready" once listening and idle; after its standard input closes and
 // no datagram came for a while, prints its report and ends the program.
 
@@ -37,6 +37,7 @@ int main()
     bool measuring = false;
     std::int64_t lastTick = 0;
     std::int64_t lastTickCpu = 0;
+    std::int64_t cpuAtReady = 0;
     report.worstGapMs = 0;
     report.worstBusyMs = 0;
 
@@ -47,13 +48,13 @@ int main()
         std::int64_t now = monotonicNs();
         if (measuring) {
             double gap = static_cast<double>(now - lastTick) / 1e6;
-            if (gap > report.worstGapMs)
+            // With the worst gap, how long the thread itself ran in it: a gap
+            // much longer than that was the machine's (another process had
+            // the core), not the event loop's.
+            if (gap > report.worstGapMs) {
                 report.worstGapMs = gap;
-            // The thread's own work between two ticks: a gap much longer than
-            // that was the machine's (another process had the core).
-            double busy = static_cast<double>(threadCpuNs() - lastTickCpu) / 1e6;
-            if (busy > report.worstBusyMs)
-                report.worstBusyMs = busy;
+                report.worstBusyMs = static_cast<double>(threadCpuNs() - lastTickCpu) / 1e6;
+            }
             long resident = residentKb();
             if (resident > report.peakKb)
                 report.peakKb = resident;
@@ -63,6 +64,7 @@ int main()
         std::int64_t lastActivity = report.received ? report.lastNs : start;
         if ((senderDone && now - lastActivity > kQuietNs) || now - start > kReceiverLimitNs) {
             ticker.stop();
+            report.cpuNs = processCpuNs() - cpuAtReady;
             printReport(report);
             Application->Terminate();
         }
@@ -84,6 +86,7 @@ int main()
         lastTick = monotonicNs();
         lastTickCpu = threadCpuNs();
         ticker.start();
+        cpuAtReady = processCpuNs();
         std::printf("ready\n");
         std::fflush(stdout);
     });

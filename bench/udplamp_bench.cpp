@@ -104,6 +104,7 @@ constexpr double kRates[] = {10'000, 40'000, 100'000, 200'000, 0};
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 // Each offered rate runs for this long; full speed sends the mix's count.
 constexpr double kSecondsPerRate = 1.0;
+constexpr int kFullSpeedRounds = 5;
 
 struct Run {
     unsigned long long sent = 0;
@@ -173,91 +174,137 @@ std::string megabytes(long kb)
     return text;
 }
 
+// What one receiver showed over all its runs of one mix.
+struct Figures {
+    std::string losses[kRateCount];
+    std::vector<double> fullSpeedRates;
+    std::vector<double> fullSpeedLosses;
+    std::vector<double> cpuPerDatagramUs;
+    std::vector<double> ratios; // to the ceiling's rate in the same round
+    double worstGap = -1;
+    double worstBusy = -1;
+    long idle = 0;
+    long peakAboveIdle = 0;
+};
+
+double lossOf(const Run& run)
+{
+    if (!run.sent)
+        return 1.0;
+    return std::max(0.0, 1.0 - static_cast<double>(run.report.received) / static_cast<double>(run.sent));
+}
+
+double fullSpeedRate(const Run& run)
+{
+    const ReceiverReport& report = run.report;
+    if (report.received < 2 || report.lastNs <= report.firstNs)
+        return 0;
+    return static_cast<double>(report.received - 1) * 1e9 / static_cast<double>(report.lastNs - report.firstNs);
+}
+
 void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
 {
-    std::printf("\n%s\n\n", mix.title);
-    std::printf("| receiver | handled/s | ratio | loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed | worst stall (own work) | RSS idle | flood peak − idle |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    double ceiling = 0;
-    for (const Receiver& receiver : receivers) {
-        std::string losses[kRateCount];
-        std::vector<double> fullSpeedRates;
-        double worstGap = -1;
-        double worstBusy = -1;
-        long idle = 0;
-        long peakAboveIdle = 0;
-        // Full speed runs three times and its median counts: on two cores it
-        // varies with where the scheduler puts the sender and the receiver.
-        std::vector<double> fullSpeedLosses;
-        for (int r = 0; r < kRateCount; ++r) {
-            for (int repeat = 0; repeat < (kRates[r] == 0 ? 3 : 1); ++repeat) {
-                Run run = runOnce(receiver, mix, kRates[r]);
-                const ReceiverReport& report = run.report;
-                double lost = run.sent ? 1.0 - static_cast<double>(report.received) / static_cast<double>(run.sent) : 1.0;
-                losses[r] = percent(std::max(0.0, lost));
-                worstGap = std::max(worstGap, report.worstGapMs);
-                worstBusy = std::max(worstBusy, report.worstBusyMs);
-                idle = std::max(idle, report.idleKb);
-                peakAboveIdle = std::max(peakAboveIdle, report.peakKb - report.idleKb);
-                if (kRates[r] == 0 && report.received > 1 && report.lastNs > report.firstNs) {
-                    fullSpeedLosses.push_back(std::max(0.0, lost));
-                    fullSpeedRates.push_back(static_cast<double>(report.received - 1) * 1e9
-                        / static_cast<double>(report.lastNs - report.firstNs));
-                }
-            }
+    std::vector<Figures> figures(receivers.size());
+    auto note = [&](Figures& f, const Run& run) {
+        if (run.report.worstGapMs > f.worstGap) {
+            f.worstGap = run.report.worstGapMs;
+            f.worstBusy = run.report.worstBusyMs;
         }
-        double handledPerSecond = median(fullSpeedRates);
-        losses[kRateCount - 1] = percent(median(fullSpeedLosses));
-        if (ceiling == 0)
-            ceiling = handledPerSecond;
-        char ratio[16];
-        std::snprintf(ratio, sizeof ratio, "%.2f", ceiling > 0 ? handledPerSecond / ceiling : 0.0);
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receiver.title,
-            thousands(handledPerSecond).c_str(), ratio, losses[0].c_str(), losses[1].c_str(), losses[2].c_str(),
-            losses[3].c_str(), losses[4].c_str(), worstGap < 0 ? "–" : (milliseconds(worstGap) + " (" + milliseconds(worstBusy) + ")").c_str(),
-            megabytes(idle).c_str(), megabytes(peakAboveIdle).c_str());
-        std::fflush(stdout);
+        f.idle = std::max(f.idle, run.report.idleKb);
+        f.peakAboveIdle = std::max(f.peakAboveIdle, run.report.peakKb - run.report.idleKb);
+    };
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        for (int r = 0; r + 1 < kRateCount; ++r) {
+            Run run = runOnce(receivers[i], mix, kRates[r]);
+            figures[i].losses[r] = percent(lossOf(run));
+            note(figures[i], run);
+        }
     }
+    // Full speed in rounds, each receiver in turn, and the medians count:
+    // on two cores shared with whatever else runs, one run says little.
+    for (int round = 0; round < kFullSpeedRounds; ++round) {
+        double ceiling = 0;
+        for (std::size_t i = 0; i < receivers.size(); ++i) {
+            Run run = runOnce(receivers[i], mix, 0);
+            Figures& f = figures[i];
+            note(f, run);
+            double rate = fullSpeedRate(run);
+            if (i == 0)
+                ceiling = rate;
+            f.fullSpeedRates.push_back(rate);
+            f.fullSpeedLosses.push_back(lossOf(run));
+            if (ceiling > 0)
+                f.ratios.push_back(rate / ceiling);
+            if (run.report.received > 0)
+                f.cpuPerDatagramUs.push_back(static_cast<double>(run.report.cpuNs) / 1e3 / static_cast<double>(run.report.received));
+        }
+    }
+
+    std::printf("\n%s\n\n", mix.title);
+    std::printf("| receiver | handled/s | ratio | CPU per datagram | loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed "
+                "| worst stall (thread on CPU) | RSS idle | flood peak − idle |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Figures& f = figures[i];
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", median(f.ratios));
+        char cpu[32];
+        std::snprintf(cpu, sizeof cpu, "%.2f µs", median(f.cpuPerDatagramUs));
+        std::string stall = f.worstGap < 0 ? "–" : milliseconds(f.worstGap) + " (" + milliseconds(f.worstBusy) + ")";
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title,
+            thousands(median(f.fullSpeedRates)).c_str(), ratio, cpu, f.losses[0].c_str(), f.losses[1].c_str(),
+            f.losses[2].c_str(), f.losses[3].c_str(), percent(median(f.fullSpeedLosses)).c_str(), stall.c_str(),
+            megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
+    }
+    std::fflush(stdout);
 }
 
 struct Startup {
-    double listeningMs = 0;
-    double shownMs = 0;
-    long rssKb = 0;
+    std::vector<double> listeningMs;
+    std::vector<double> shownMs;
+    std::vector<double> rssKb;
 };
 
-// The median of several starts.
-Startup startup(const char* mode, const char* platform)
+void startOnce(const char* mode, const char* platform, Startup& into)
 {
-    constexpr int kStarts = 9;
-    std::vector<double> listening, shown, rss;
-    for (int i = 0; i < kStarts; ++i) {
-        Child child({g_directory + "/startup_window", mode, std::to_string(monotonicNs())}, platform);
-        Startup one;
-        if (std::sscanf(child.readLine().c_str(), "listening %lf shown %lf rss %ld", &one.listeningMs, &one.shownMs, &one.rssKb) != 3)
-            continue;
-        listening.push_back(one.listeningMs);
-        shown.push_back(one.shownMs);
-        rss.push_back(static_cast<double>(one.rssKb));
-    }
-    return {median(listening), median(shown), static_cast<long>(median(rss))};
+    Child child({g_directory + "/startup_window", mode, std::to_string(monotonicNs())}, platform);
+    double listening = 0;
+    double shown = 0;
+    long rss = 0;
+    if (std::sscanf(child.readLine().c_str(), "listening %lf shown %lf rss %ld", &listening, &shown, &rss) != 3)
+        return;
+    into.listeningMs.push_back(listening);
+    into.shownMs.push_back(shown);
+    into.rssKb.push_back(static_cast<double>(rss));
 }
 
 void benchmarkStartup(bool withDisplay)
 {
-    std::printf("\nStart-up (median of 9) and idle memory\n\n");
-    std::printf("| platform | bare Qt window: start to shown | udplamp: start to listening | ratio | udplamp: start to shown | bare window RSS | udplamp RSS | ratio |\n");
+    // The two kinds start in turn, so that whatever else the machine does
+    // falls on both alike; the medians count.
+    constexpr int kStarts = 15;
+    std::printf("\nStart-up (median of %d) and idle memory\n\n", kStarts);
+    std::printf("| platform | bare Qt window: start to shown | udplamp: start to listening | ratio | udplamp: start to shown "
+                "| bare window RSS | udplamp RSS | ratio |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::pair<const char*, const char*>> platforms = {{"offscreen", "offscreen"}};
     if (withDisplay)
         platforms.push_back({"Xvfb window", "xcb"});
     for (auto [title, platform] : platforms) {
-        Startup bare = startup("bare", platform);
-        Startup lamp = startup("lamp", platform);
-        std::printf("| %s | %s | %s | %.2f | %s | %s | %s | %.2f |\n", title, milliseconds(bare.shownMs).c_str(),
-            milliseconds(lamp.listeningMs).c_str(), bare.shownMs > 0 ? lamp.listeningMs / bare.shownMs : 0.0,
-            milliseconds(lamp.shownMs).c_str(), megabytes(bare.rssKb).c_str(), megabytes(lamp.rssKb).c_str(),
-            bare.rssKb > 0 ? static_cast<double>(lamp.rssKb) / static_cast<double>(bare.rssKb) : 0.0);
+        Startup bare;
+        Startup lamp;
+        for (int i = 0; i < kStarts; ++i) {
+            startOnce("bare", platform, bare);
+            startOnce("lamp", platform, lamp);
+        }
+        double bareShown = median(bare.shownMs);
+        double lampListening = median(lamp.listeningMs);
+        long bareRss = static_cast<long>(median(bare.rssKb));
+        long lampRss = static_cast<long>(median(lamp.rssKb));
+        std::printf("| %s | %s | %s | %.2f | %s | %s | %s | %.2f |\n", title, milliseconds(bareShown).c_str(),
+            milliseconds(lampListening).c_str(), bareShown > 0 ? lampListening / bareShown : 0.0,
+            milliseconds(median(lamp.shownMs)).c_str(), megabytes(bareRss).c_str(), megabytes(lampRss).c_str(),
+            bareRss > 0 ? static_cast<double>(lampRss) / static_cast<double>(bareRss) : 0.0);
         std::fflush(stdout);
     }
 }
