@@ -14,11 +14,11 @@ shots=${4:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
-xvfb="" wm="" lamp="" holder="" failed=""
+xvfb="" wm="" lamp="" holder=""
 finish() {
     status=$?
-    if [ $status -ne 0 ] && [ -z "$failed" ]; then
-        echo "FAIL: a step of the test itself failed (exit status $status); logs:"
+    if [ $status -ne 0 ]; then
+        echo "(exit status $status; the last lines of the logs follow)"
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
     kill $lamp $holder 2>/dev/null || true
@@ -27,8 +27,7 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-
-fail() { echo "FAIL: $*"; failed=yes; exit 1; }
+. "$(dirname "$0")/x_session.sh"
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -42,22 +41,8 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"
 wineserver -k 2>/dev/null || true
 wineserver -w || true
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-sleep 0.5
+start_x_session
 
-window_of() { # caption
-    for _ in $(seq 150); do
-        found=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 probe() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
@@ -74,7 +59,7 @@ escaped() { perl -e 'print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprint
 
 wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
-window_of "$caption" >/dev/null || fail "the window did not open"
+find_window
 probe form TForm1 >"$work/texts"
 [ "$(field Edit1)" = "4000" ] || fail "port field: '$(field Edit1)'"
 [ "$(field Image1)" = "visible 52x54 at 295,30" ] || fail "unlit bulb: '$(field Image1)'"
@@ -129,19 +114,8 @@ ROWS
 shot datagrams
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
-closes_with_zero() { # what
-    wmctrl -c "$caption"
-    for _ in $(seq 100); do
-        kill -0 $lamp 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 $lamp 2>/dev/null && fail "$1: the program did not end when its window was closed"
-    status=0
-    wait $lamp || status=$?
-    lamp=""
-    [ $status -eq 0 ] || fail "$1: exit code $status after closing the window"
-}
-closes_with_zero "listening"
+close_window
+lamp=""
 
 # Another program holds UDP 4000: the error box names Windows Sockets' code,
 # and once it is answered the window opens all the same.
@@ -150,15 +124,20 @@ holder=$!
 sleep 0.3
 wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
-box=$(window_of "$title") || fail "no error box for a taken port"
+main_caption=$caption
+caption=$title
+find_window
+box=$window
+caption=$main_caption
 probe box "$title" >"$work/texts"
 shot taken-port
 [ "$(field Text)" = "Unknown Error No. 10048." ] || fail "error box text: '$(field Text)'"
 [ "$(field Icon)" = "shown" ] || fail "error box icon: '$(field Icon)'"
 [ "$(field Button)" = "OK" ] || fail "error box buttons: '$(field Button)'"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return >/dev/null 2>&1 || xdotool key --window "$box" Return
-window_of "$caption" >/dev/null || fail "the window did not open after the error box"
-closes_with_zero "port taken"
+find_window
+close_window
+lamp=""
 kill $holder
 holder=""
 
