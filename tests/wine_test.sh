@@ -141,4 +141,23 @@ lamp=""
 kill $holder
 holder=""
 
-echo "PASS: udplamp.exe under Wine showed every datagram, reported the taken port, closed with exit code 0"
+# On a 96-dpi screen the layout follows the smaller font, while both bulb
+# pictures keep their 52 x 54 pixels and stay on top of each other.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
+    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+probe form TForm1 >"$work/texts"
+shot 96-dpi
+unlit=$(field Image1 | cut -d' ' -f2-)
+lit=$(field Image2 | cut -d' ' -f2-)
+case $unlit in
+"52x54 at 295,30") fail "at 96 dpi the layout is not scaled" ;;
+"52x54 at "*) [ "$lit" = "$unlit" ] || fail "at 96 dpi the bulbs part: '$unlit' and '$lit'" ;;
+*) fail "at 96 dpi the unlit bulb is '$unlit'" ;;
+esac
+close_window
+lamp=""
+
+echo "PASS: udplamp.exe under Wine showed every datagram, reported the taken port, scaled to 96 dpi, closed with exit code 0"
