@@ -315,8 +315,10 @@ int main(int argc, char** argv)
 {
     g_directory = std::filesystem::canonical("/proc/self/exe").parent_path().string();
     bool withDisplay = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    // "--quick" runs the small mix only, for a look while working.
+    // "--quick" runs the small mix only and "--startup" start-up only, for a
+    // look while working.
     bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool startupOnly = argc > 1 && std::strcmp(argv[1], "--startup") == 0;
 
     std::vector<Receiver> receivers = {
         {"bare recvmmsg (ceiling)", "bare_receiver", nullptr},
@@ -333,6 +335,8 @@ int main(int argc, char** argv)
     std::printf("udplamp benchmark: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
                 "sender core goes\n", ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate);
     for (const Mix& mix : mixes) {
+        if (startupOnly)
+            break;
         benchmarkMix(mix, receivers);
         if (quick)
             break;

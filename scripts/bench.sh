@@ -3,7 +3,8 @@
 # receiver beside udplamp's real receive path (offscreen and in a real window
 # under Xvfb), all on the loopback of a private network namespace, so the
 # host's port 4000 and network are never touched. Prints a table; takes a few
-# minutes. "scripts/bench.sh --quick" runs the small datagrams only.
+# minutes. "scripts/bench.sh --quick" runs the small datagrams only,
+# "scripts/bench.sh --startup" start-up only.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
