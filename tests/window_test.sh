@@ -50,13 +50,17 @@ yellow() {
 
 shot start
 [ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"
-send "hello"
-[ "$(field_text 1)" = "hello" ] || fail "message field: expected hello, got '$(field_text 1)'"
-[ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
+# The "on" picture is taken before any field is clicked, so it shows the
+# window as it opens: the port field focused, nothing selected.
 send "on"
-[ "$(field_text 1)" = "on" ] || fail "message field: expected on"
 shot on
 [ "$(yellow on)" -ge 200 ] || fail "the bulb is not lit after on: $(yellow on) yellow pixels"
+[ "$(field_text 1)" = "on" ] || fail "message field: expected on, got '$(field_text 1)'"
+[ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
+send "hello"
+[ "$(field_text 1)" = "hello" ] || fail "message field: expected hello, got '$(field_text 1)'"
+shot hello
+[ "$(yellow hello)" -ge 200 ] || fail "a plain message put the bulb out"
 send "OFF"
 shot off
 [ "$(yellow off)" -eq 0 ] || fail "the bulb is still lit after OFF"
