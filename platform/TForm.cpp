@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// No screen shows more than one frame in this time.
+constexpr std::chrono::milliseconds kFrameInterval{16};
+
+} // namespace
+
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
 TForm::~TForm()
@@ -39,6 +46,7 @@ void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
         control->clearDirty();
     }
     arrangePeers();
+    m_lastFlush = std::chrono::steady_clock::now();
 }
 
 void TForm::DoCreate()
@@ -80,12 +88,17 @@ void TForm::requestFrame()
     if (m_framePending || !m_peer)
         return;
     m_framePending = true;
-    scheduleFrame();
+    // A change after a quiet spell shows at once; changes that follow closely
+    // are gathered into the next frame.
+    auto sinceFlush = std::chrono::steady_clock::now() - m_lastFlush;
+    auto wait = std::max(std::chrono::steady_clock::duration::zero(), kFrameInterval - sinceFlush);
+    scheduleFrame(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
 }
 
 void TForm::flush()
 {
     m_framePending = false;
+    m_lastFlush = std::chrono::steady_clock::now();
     if (m_captionDirty) {
         m_captionDirty = false;
         pushCaption();

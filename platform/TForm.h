@@ -6,6 +6,7 @@
 #include "Events.h"
 #include "Published.h"
 
+#include <chrono>
 #include <string_view>
 
 class TEdit;
@@ -72,7 +73,9 @@ protected:
 
 private:
     void createPeer();
-    void scheduleFrame();
+    // Backend: calls flush() from the event loop after the given delay (0: as
+    // soon as the running handler returns).
+    void scheduleFrame(int delayMilliseconds);
     void pushCaption();
     // Settles what the window needs of all its controls together (tab order).
     void arrangePeers();
@@ -83,5 +86,6 @@ private:
     };
     std::unique_ptr<Peer, PeerDeleter> m_peer;
     bool m_framePending = false;
+    std::chrono::steady_clock::time_point m_lastFlush;
     bool m_captionDirty = false;
 };

@@ -8,16 +8,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
-
-// No screen shows more than one frame in this many milliseconds.
-constexpr qint64 kFrameMilliseconds = 16;
 
 class FormWindow : public QWidget {
 public:
@@ -83,7 +79,6 @@ struct TForm::Peer {
 
     FormWindow window;
     QTimer frameTimer;
-    QElapsedTimer sinceFlush;
 };
 
 void TForm::PeerDeleter::operator()(Peer* peer) const
@@ -106,13 +101,7 @@ void TForm::createPeer()
 
     m_peer->frameTimer.setSingleShot(true);
     m_peer->frameTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_peer->frameTimer, &QTimer::timeout, [this] {
-        runGuarded([this] {
-            m_peer->sinceFlush.restart();
-            flush();
-        });
-    });
-    m_peer->sinceFlush.start();
+    QObject::connect(&m_peer->frameTimer, &QTimer::timeout, [this] { runGuarded([this] { flush(); }); });
 }
 
 void TForm::arrangePeers()
@@ -122,12 +111,9 @@ void TForm::arrangePeers()
         QWidget::setTabOrder(static_cast<QWidget*>(edits[i - 1]->Handle()), static_cast<QWidget*>(edits[i]->Handle()));
 }
 
-void TForm::scheduleFrame()
+void TForm::scheduleFrame(int delayMilliseconds)
 {
-    // A change after a quiet spell shows at once; changes that follow closely
-    // are gathered into the next frame.
-    qint64 wait = std::max<qint64>(0, kFrameMilliseconds - m_peer->sinceFlush.elapsed());
-    m_peer->frameTimer.start(static_cast<int>(wait));
+    m_peer->frameTimer.start(delayMilliseconds);
 }
 
 void TForm::pushCaption()

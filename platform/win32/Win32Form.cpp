@@ -8,8 +8,6 @@
 
 namespace {
 
-// No screen shows more than one frame in this many milliseconds.
-constexpr ULONGLONG kFrameMilliseconds = 16;
 constexpr UINT_PTR kFrameTimer = 1;
 
 } // namespace
@@ -32,7 +30,6 @@ struct TForm::Peer {
     TForm& form;
     HWND window = nullptr;
     HFONT font = nullptr;
-    ULONGLONG lastFlush = 0;
 };
 
 LRESULT CALLBACK TForm::Peer::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -85,10 +82,7 @@ LRESULT TForm::Peer::handle(UINT message, WPARAM wParam, LPARAM lParam)
         KillTimer(window, kFrameTimer);
         [[fallthrough]];
     case WM_UDPLAMP_FRAME:
-        runGuarded([this] {
-            lastFlush = GetTickCount64();
-            form.flush();
-        });
+        runGuarded([this] { form.flush(); });
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -117,7 +111,6 @@ void TForm::createPeer()
 
     m_peer.reset(new Peer(*this));
     m_peer->font = createFont(Font);
-    m_peer->lastFlush = GetTickCount64();
     CreateWindowExW(0, className.c_str(), toWide(Caption.get()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
         Left, Top, Width, Height, nullptr, nullptr, programInstance(), m_peer.get());
     if (!m_peer->window)
@@ -135,15 +128,12 @@ void TForm::arrangePeers()
     }
 }
 
-void TForm::scheduleFrame()
+void TForm::scheduleFrame(int delayMilliseconds)
 {
-    // A change after a quiet spell shows once the running handler returns;
-    // changes that follow closely are gathered into the next frame.
-    ULONGLONG elapsed = GetTickCount64() - m_peer->lastFlush;
-    if (elapsed >= kFrameMilliseconds)
+    if (delayMilliseconds <= 0)
         PostMessageW(m_peer->window, WM_UDPLAMP_FRAME, 0, 0);
     else
-        SetTimer(m_peer->window, kFrameTimer, static_cast<UINT>(kFrameMilliseconds - elapsed), nullptr);
+        SetTimer(m_peer->window, kFrameTimer, static_cast<UINT>(delayMilliseconds), nullptr);
 }
 
 void TForm::pushCaption()
