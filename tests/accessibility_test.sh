@@ -1,0 +1,55 @@
+#!/bin/sh
+# The real program as a screen reader meets it: in an X server, with a
+# session bus and the accessibility bus of its own, its window walked through
+# AT-SPI by accessibility_walk.py while lamp commands arrive. Runs in a network
+# namespace of its own, so UDP 4000 is free.
+# Usage: accessibility_test.sh path/to/udplamp path/to/accessibility_walk.py
+set -eu
+
+program=$1
+walker=$2
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
+work=$(mktemp -d)
+xvfb="" wm="" lamp="" bus="" launcher=""
+finish() {
+    status=$?
+    if [ $status -ne 0 ]; then
+        echo "(exit status $status; the last lines of the logs follow)"
+        tail -n 20 "$work"/*.log 2>/dev/null || true
+    fi
+    # shellcheck disable=SC2086 # each is empty until started
+    kill $lamp $launcher $bus $wm $xvfb 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+# shellcheck source=tests/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+start_x_session
+
+# A session bus of its own, and on it the accessibility bus with its registry,
+# which readers and programs find through the session bus's org.a11y.Bus.
+dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+bus=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
+launcher=$!
+for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.1
+done
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+    fail "the accessibility bus did not start"
+
+# A program tells the accessibility bus about itself only when a reader is
+# known to run; this one is told that one always does.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+
+# Debian's own Python, which has the AT-SPI bindings.
+/usr/bin/python3 "$walker" "$caption" || fail "the window as a screen reader finds it"
+
+close_window 5
+lamp=""
+echo "PASS: the window is a frame named by its caption, the fields are named by their labels, the bulb says and announces its state, the status line its text"

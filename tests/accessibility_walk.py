@@ -1,0 +1,153 @@
+"""The running program's window as a screen reader sees it through AT-SPI.
+
+Finds the window by its caption on the accessibility bus, checks what a
+reader says of it (the frame, the three fields, the bulb, the status line),
+then sends lamp commands to UDP 4000 and checks that the bulb's new state is
+both exposed and announced. Prints one "FAIL: ..." line per fault and exits
+with 1 when there was any.
+
+Usage: accessibility_walk.py "window caption"
+"""
+
+import socket
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CAPTION = sys.argv[1]
+FIELDS = [("Local Port", "4000"), ("Message", ""), ("From", "")]
+faults = []
+
+
+def fail(what):
+    faults.append(what)
+    print("FAIL: " + what, flush=True)
+
+
+def pump(seconds):
+    """Lets the bus deliver calls and events for the given time."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def descendants(node):
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def top(node):
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def find_frame():
+    """The program's window, up to 10 s after start: the bus learns of it late."""
+    for _ in range(100):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            for window in app:
+                if window is not None and window.name == CAPTION:
+                    return window
+        pump(0.1)
+    return None
+
+
+def fresh(frame):
+    """Forgets what the bus library cached, so names are asked anew."""
+    for node in [frame, *descendants(frame)]:
+        node.clearCache()
+
+
+def lamp(frame):
+    """The names of the showing pictures: the bulb as a reader finds it."""
+    return sorted(node.name for node in descendants(frame) if role(node) == "image" and showing(node))
+
+
+def status(frame):
+    bars = [node for node in descendants(frame) if role(node) == "status bar"]
+    return bars[0].name if bars else None
+
+
+frame = find_frame()
+if frame is None:
+    print("FAIL: no window named '%s' on the accessibility bus" % CAPTION)
+    sys.exit(1)
+
+# The window: a frame named by its caption.
+if role(frame) != "frame":
+    fail("the window's role is '%s', not frame" % role(frame))
+
+# The fields from top to bottom: each named by the label on its row, without
+# the caption's colon and blanks, and labelled by that label.
+edits = sorted((node for node in descendants(frame) if role(node) in ("text", "entry")), key=top)
+got = [(node.name, text_of(node)) for node in edits]
+if got != FIELDS:
+    fail("the fields read %s, not %s" % (got, FIELDS))
+for node in edits:
+    relations = [r for r in node.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    labels = [r.getTarget(i) for r in relations for i in range(r.getNTargets())]
+    if not any(label is not None and role(label) == "label" for label in labels):
+        fail("the field '%s' is labelled by no label" % node.name)
+
+# The bulb: exactly one picture shows, and its name is the lamp's state.
+if lamp(frame) != ["Lamp off"]:
+    fail("at start the bulb reads %s, not ['Lamp off']" % lamp(frame))
+
+# Switching is announced: a listener hears of the picture that now shows.
+heard = []
+
+
+def hear(event):
+    try:
+        source_role = role(event.source)
+        source_name = event.source.name
+    except Exception:  # the source may be gone by the time the event is read
+        return
+    heard.append((event.type, source_role, source_name, event.detail1))
+
+
+pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-name", "object:state-changed:showing")
+sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+for command, state, count in [(b"on", "Lamp on", 2), (b"hello", "Lamp on", 5), (b"OFF", "Lamp off", 3)]:
+    heard.clear()
+    sender.sendto(command, ("127.0.0.1", 4000))
+    pump(1.0)
+    fresh(frame)
+    if lamp(frame) != [state]:
+        fail("after %r the bulb reads %s, not ['%s']" % (command, lamp(frame), state))
+    if status(frame) != "%d bytes received!" % count:
+        fail("after %r the status bar reads %r" % (command, status(frame)))
+    if not any(kind.startswith("object:property-change:accessible-name") and who == "status bar" for kind, who, _, _ in heard):
+        fail("after %r no change of the status bar's name was announced" % command)
+    announced = any(
+        who == "image" and name == state
+        and (kind.startswith("object:property-change:accessible-name") or (kind.startswith("object:state-changed:showing") and shown))
+        for kind, who, name, shown in heard)
+    switched = command != b"hello"
+    if switched and not announced:
+        fail("after %r nothing announced '%s'; heard %s" % (command, state, heard))
+
+sys.exit(1 if faults else 0)
