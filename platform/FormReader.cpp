@@ -116,6 +116,8 @@ const Setters<TLabel>& labelSetters()
         auto s = controlSetters<TLabel>();
         s["Caption"] = [](TLabel& c, TForm&, const json& v, const Context& w) { c.Caption.assignQuietly(text(v, w)); };
         s["AutoSize"] = [](TLabel& c, TForm&, const json& v, const Context& w) { c.AutoSize = boolean(v, w); };
+        // A name, resolved once every component is read: the control may come later.
+        s["FocusControl"] = [](TLabel&, TForm&, const json& v, const Context& w) { text(v, w); };
         return s;
     }();
     return setters;
@@ -137,6 +139,7 @@ const Setters<TImage>& imageSetters()
     static const Setters<TImage> setters = [] {
         auto s = controlSetters<TImage>();
         s["AutoSize"] = [](TImage& c, TForm&, const json& v, const Context& w) { c.AutoSize = boolean(v, w); };
+        s["Hint"] = [](TImage& c, TForm&, const json& v, const Context& w) { c.Hint.assignQuietly(text(v, w)); };
         s["Picture"] = [](TImage& c, TForm&, const json& v, const Context& w) {
             std::string data = loadResource(text(v, w));
             try {
@@ -233,6 +236,28 @@ TComponent& readComponent(TForm& form, const json& object, const Context& where)
     where.fail("unknown component class '" + kind + "'");
 }
 
+// Ties each label to the control its FocusControl names, among all the
+// form's components.
+void resolveFocusControls(TForm& form, const json& components, const Context& where)
+{
+    for (const json& object : components) {
+        if (!object.contains("FocusControl"))
+            continue;
+        const std::string name = object["name"].get<std::string>();
+        Context at{where.path + "." + name + ".FocusControl"};
+        const std::string target = object["FocusControl"].get<std::string>();
+        auto named = [&](const std::string& wanted) {
+            const auto& all = form.Components();
+            auto found = std::find_if(all.begin(), all.end(), [&](TComponent* c) { return c->Name == wanted; });
+            return found == all.end() ? nullptr : *found;
+        };
+        auto* control = dynamic_cast<TControl*>(named(target));
+        if (!control)
+            at.fail("no control named '" + target + "'");
+        static_cast<TLabel*>(named(name))->FocusControl = control;
+    }
+}
+
 } // namespace
 
 void readFormDefinition(TForm& form, std::string_view definition)
@@ -275,4 +300,5 @@ void readFormDefinition(TForm& form, std::string_view definition)
         if (!names.count(field.name))
             where.fail("component '" + field.name + "' is missing");
     }
+    resolveFocusControls(form, components, where);
 }

@@ -4,6 +4,7 @@
 #include "FormReader.h"
 #include "FormScaling.h"
 #include "TEdit.h"
+#include "TLabel.h"
 
 #include <algorithm>
 
@@ -46,6 +47,10 @@ void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
         control->clearDirty();
     }
     arrangePeers();
+    for (TControl* control : m_controls) {
+        if (auto* label = dynamic_cast<TLabel*>(control); label && label->FocusControl)
+            label->pushFocusControl();
+    }
     m_lastFlush = std::chrono::steady_clock::now();
 }
 

@@ -12,6 +12,9 @@ public:
     RgbImage Picture;
     // Sized to the picture rather than to the stored size.
     bool AutoSize = false;
+    // What the picture shows, in words: the name assistive technology gives
+    // it. No tooltip shows it.
+    Property<AnsiString> Hint{*this, {}};
 
     void createPeer() override;
     void* Handle() const override;

@@ -31,6 +31,12 @@ private slots:
         QVERIFY(form->Image1->Visible && !form->Image2->Visible);
         QCOMPARE(form->Image1->Picture.width, 52);
         QCOMPARE(form->Image2->Picture.height, 54);
+        // Each label captions the field on its row; each picture says what it shows.
+        QCOMPARE(form->Label1->FocusControl, form->Edit1);
+        QCOMPARE(form->Label2->FocusControl, form->Edit2);
+        QCOMPARE(form->Label3->FocusControl, form->Edit3);
+        QCOMPARE(form->Image1->Hint.get(), "Lamp off"s);
+        QCOMPARE(form->Image2->Hint.get(), "Lamp on"s);
 
         // Stored order is creation order; the form lists its controls in it.
         std::vector<std::string> names;
@@ -56,6 +62,9 @@ private slots:
         QTest::newRow("unknown class") << "\"class\": \"TStatusBar\""s << "\"class\": \"TProgressBar\""s << QStringLiteral("unknown component class 'TProgressBar'");
         QTest::newRow("twice the same name") << "\"name\": \"Label2\""s << "\"name\": \"Label1\""s << QStringLiteral("Form1.Label1: a second component of this name");
         QTest::newRow("picture not stored") << "bulb-lit.jpg"s << "bulb-dim.jpg"s << QStringLiteral("Resource 'bulb-dim.jpg' not found");
+        QTest::newRow("caption for no control") << "\"FocusControl\": \"Edit2\""s << "\"FocusControl\": \"Edit9\""s << QStringLiteral("Form1.Label2.FocusControl: no control named 'Edit9'");
+        QTest::newRow("caption for a component that is no control") << "\"FocusControl\": \"Edit3\""s << "\"FocusControl\": \"NMUDP1\""s << QStringLiteral("Form1.Label3.FocusControl: no control named 'NMUDP1'");
+        QTest::newRow("caption's control not a name") << "\"FocusControl\": \"Edit1\""s << "\"FocusControl\": 7"s << QStringLiteral("Form1.Label1.FocusControl: expected a text");
         QTest::newRow("not ASCII") << "Message:"s << "M\xC3\xA9ssage:"s << QStringLiteral("texts must be ASCII");
     }
     void refusesBrokenDefinitions()

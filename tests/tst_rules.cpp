@@ -1,5 +1,7 @@
-// The toolkit-free rules: titles, error texts, numbers, the ANSI page, addresses.
+// The toolkit-free rules: titles, error texts, numbers, the ANSI page,
+// addresses, names for screen readers.
 
+#include "AccessibleText.h"
 #include "AnsiCodePage.h"
 #include "ApplicationRules.h"
 #include "TestSupport.h"
@@ -27,6 +29,26 @@ private slots:
         QFETCH(std::string, path);
         QFETCH(std::string, title);
         QCOMPARE(applicationTitle(path), title);
+    }
+
+    void nameFromCaption_data()
+    {
+        QTest::addColumn<std::string>("caption");
+        QTest::addColumn<std::string>("name");
+        QTest::newRow("colon and blank") << "Local Port: "s << "Local Port"s;
+        QTest::newRow("colon") << "Message:"s << "Message"s;
+        QTest::newRow("blanks around a colon") << "From : "s << "From"s;
+        QTest::newRow("colon inside kept") << "Time: 12:30"s << "Time: 12:30"s;
+        QTest::newRow("leading blank kept") << " Port"s << " Port"s;
+        QTest::newRow("nothing to cut") << "Port"s << "Port"s;
+        QTest::newRow("only colons and blanks") << " : "s << ""s;
+        QTest::newRow("empty") << ""s << ""s;
+    }
+    void nameFromCaption()
+    {
+        QFETCH(std::string, caption);
+        QFETCH(std::string, name);
+        QCOMPARE(accessibleNameFromCaption(caption), name);
     }
 
     void errorText_data()

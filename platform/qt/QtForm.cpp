@@ -3,6 +3,7 @@
 #include "../Application.h"
 #include "../TEdit.h"
 #include "../TForm.h"
+#include "QtAccessible.h"
 #include "QtFont.h"
 #include "QtText.h"
 
@@ -15,9 +16,12 @@
 
 namespace {
 
-class FormWindow : public QWidget {
+// A reader finds it as a frame named by its caption.
+class FormWindow : public QWidget, public AccessibleRole {
 public:
     explicit FormWindow(TForm& form) : m_form(form) {}
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
 
     // Places the window's frame at left, top with the given outer size. A
     // window manager's frame is known only once it has framed the window:
@@ -88,6 +92,7 @@ void TForm::PeerDeleter::operator()(Peer* peer) const
 
 void TForm::createPeer()
 {
+    installAccessibleRoles();
     m_peer.reset(new Peer(*this));
     FormWindow& window = m_peer->window;
     window.setWindowTitle(toQString(Caption.get()));

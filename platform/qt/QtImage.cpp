@@ -1,12 +1,18 @@
 #include "../TImage.h"
+#include "QtAccessible.h"
 #include "QtControls.h"
+#include "QtText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
-struct TImage::Peer : QWidget {
+// A reader finds the picture as an image named by its Hint; showing or hiding
+// it is announced by the toolkit (AT-SPI's "showing" state).
+struct TImage::Peer : QWidget, AccessibleRole {
     using QWidget::QWidget;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
 
     void paintEvent(QPaintEvent*) override
     {
@@ -22,6 +28,7 @@ TImage::~TImage() = default;
 
 void TImage::createPeer()
 {
+    installAccessibleRoles();
     m_peer = std::make_unique<Peer>(windowOf(*this));
     m_peer->setFocusPolicy(Qt::NoFocus);
     if (Picture.width > 0) {
@@ -38,5 +45,8 @@ void* TImage::Handle() const
 
 void TImage::pushState()
 {
+    QString name = toQString(Hint.get());
+    if (name != m_peer->accessibleName())
+        m_peer->setAccessibleName(name); // announces the new name
     pushVisible(*m_peer, Visible);
 }

@@ -1,3 +1,4 @@
+#include "../AccessibleText.h"
 #include "../TLabel.h"
 #include "QtControls.h"
 #include "QtText.h"
@@ -29,4 +30,20 @@ void TLabel::pushState()
 {
     m_peer->setText(toQString(Caption.get()));
     pushVisible(*m_peer, Visible);
+    pushFocusControl();
+}
+
+// The field becomes the label's buddy, which readers see as "labelled by";
+// its name is the caption as a reader should say it, which the buddy alone
+// would give with the colon and blanks.
+void TLabel::pushFocusControl()
+{
+    auto* field = FocusControl ? static_cast<QWidget*>(FocusControl->Handle()) : nullptr;
+    if (!field)
+        return;
+    if (m_peer->buddy() != field)
+        m_peer->setBuddy(field);
+    QString name = toQString(accessibleNameFromCaption(Caption.get()));
+    if (name != field->accessibleName())
+        field->setAccessibleName(name);
 }
