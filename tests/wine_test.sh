@@ -1,27 +1,29 @@
 #!/bin/sh
 # udplamp.exe as a person uses it on Windows, here under Wine in an X server
 # with a window manager: datagrams sent from Linux, the window's texts read
-# back through the window system by window_texts.exe, the error box for a
-# taken port, and the close through the window manager. Runs in a network
-# namespace of its own, so UDP 4000 is free.
-# Usage: wine_test.sh udplamp.exe window_texts.exe wine-prefix [screenshot-dir]
+# back through the window system by window_texts.exe, what a screen reader
+# learns through Active Accessibility asked by accessible_names.exe, the error
+# box for a taken port, and the close through the window manager. Runs in a
+# network namespace of its own, so UDP 4000 is free.
+# Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe wine-prefix [screenshot-dir]
 set -eu
 
 program=$1
 probe=$2
-export WINEPREFIX=$3 WINEARCH=win32 WINEDEBUG=-all
-shots=${4:-}
+reader=$3
+export WINEPREFIX=$4 WINEARCH=win32 WINEDEBUG=-all
+shots=${5:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
-xvfb="" wm="" lamp="" holder=""
+xvfb="" wm="" lamp="" holder="" listener=""
 finish() {
     status=$?
     if [ $status -ne 0 ]; then
         echo "(exit status $status; the last lines of the logs follow)"
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
-    kill $lamp $holder 2>/dev/null || true
+    kill $lamp $holder $listener 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill $wm $xvfb 2>/dev/null || true
     rm -rf "$work"
@@ -65,6 +67,44 @@ probe form TForm1 >"$work/texts"
 [ "$(field Image1)" = "visible 52x54 at 295,30" ] || fail "unlit bulb: '$(field Image1)'"
 [ "$(field Image2)" = "hidden 52x54 at 295,30" ] || fail "lit bulb: '$(field Image2)'"
 shot start
+
+# What a screen reader learns through Active Accessibility: the window and its
+# fields by name, the bulb as a graphic named by its state, the status line
+# by its text; and that a lamp command announces the picture that now shows
+# and the status line's new text. Each line is "role|name".
+reader() { wine "$reader" "$@" </dev/null | tr -d '\r'; }
+said() { sed -n "s/^$1=//p" "$work/names"; }
+expect_said() { # what, expected
+    [ "$(said "$1")" = "$2" ] || fail "a screen reader finds $1 as '$(said "$1")', not '$2'"
+}
+reader form TForm1 >"$work/names"
+expect_said Window "window|$caption"
+expect_said Edit1 "editable text|Local Port"
+expect_said Edit2 "editable text|Message"
+expect_said Edit3 "editable text|From"
+expect_said Image1 "visible|graphic|Lamp off"
+expect_said Image2 "hidden|graphic|Lamp on"
+expect_said StatusBar1 "status bar|"
+wine "$reader" events TForm1 6 </dev/null >"$work/events" 2>&1 &
+listener=$!
+for _ in $(seq 100); do
+    grep -q ready "$work/events" && break
+    sleep 0.1
+done
+grep -q ready "$work/events" || fail "accessible_names.exe could not listen: $(cat "$work/events")"
+send_datagram '"on"' 127.0.0.1
+sleep 1
+send_datagram '"off"' 127.0.0.1
+wait "$listener" || true
+listener=""
+tr -d '\r' <"$work/events" >"$work/heard"
+for announced in "statechange=Image2 visible|graphic|Lamp on" "namechange=StatusBar1 status bar|2 bytes received!" \
+    "statechange=Image1 visible|graphic|Lamp off" "namechange=StatusBar1 status bar|3 bytes received!"; do
+    grep -qxF "$announced" "$work/heard" || fail "not announced: '$announced'; heard: $(cat "$work/heard")"
+done
+reader form TForm1 >"$work/names"
+expect_said Image1 "visible|graphic|Lamp off"
+expect_said StatusBar1 "status bar|3 bytes received!"
 
 # Row by row, as the bulb's state carries from one to the next: the datagram,
 # its sender, then the message field, the count and the bulb it must leave.

@@ -1,6 +1,7 @@
 # The layer's backend on the Win32 API, with Windows Sockets for the UDP
 # component; included by the platform layer when the target is Windows.
 target_sources(udplamp_platform PRIVATE
+    win32/Win32Accessible.cpp
     win32/Win32Application.cpp
     win32/Win32Edit.cpp
     win32/Win32Form.cpp
@@ -13,4 +14,4 @@ target_sources(udplamp_platform PRIVATE
     win32/WinsockUdpSocket.cpp
 )
 target_compile_definitions(udplamp_platform PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600)
-target_link_libraries(udplamp_platform PUBLIC comctl32 ws2_32 gdi32 user32)
+target_link_libraries(udplamp_platform PUBLIC comctl32 ws2_32 gdi32 user32 oleacc ole32 oleaut32 uuid)

@@ -3,8 +3,12 @@
 
 #include "../Application.h"
 #include "../TEdit.h"
+#include "../TLabel.h"
 #include "../TStatusBar.h"
+#include "Win32Accessible.h"
 #include "Win32Window.h"
+
+#include <oleacc.h>
 
 namespace {
 
@@ -115,16 +119,28 @@ void TForm::createPeer()
         Left, Top, Width, Height, nullptr, nullptr, programInstance(), m_peer.get());
     if (!m_peer->window)
         throw Exception("Cannot create the window of " + Name + ": error " + IntToStr(GetLastError()));
+    // A reader finds it as a window named by its caption, which Wine's own
+    // answer leaves out.
+    describeToAccessibility(m_peer->window, OBJID_WINDOW, ROLE_SYSTEM_WINDOW, toWide(Caption.get()));
 }
 
 void TForm::arrangePeers()
 {
-    // The keyboard goes through a window's children in their stacking order.
+    // The keyboard goes through a window's children in their stacking order,
+    // skipping labels; Windows' accessibility takes a field's label from the
+    // window just before it. So each edit comes in tab order, its labels just
+    // before it.
     HWND previous = HWND_TOP;
-    for (TEdit* edit : editsInTabOrder()) {
-        auto* window = static_cast<HWND>(edit->Handle());
+    auto stackNext = [&previous](HWND window) {
         SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = window;
+    };
+    for (TEdit* edit : editsInTabOrder()) {
+        for (TControl* control : Controls()) {
+            if (auto* label = dynamic_cast<TLabel*>(control); label && label->FocusControl == edit)
+                stackNext(static_cast<HWND>(label->Handle()));
+        }
+        stackNext(static_cast<HWND>(edit->Handle()));
     }
 }
 
@@ -139,6 +155,7 @@ void TForm::scheduleFrame(int delayMilliseconds)
 void TForm::pushCaption()
 {
     SetWindowTextW(m_peer->window, toWide(Caption.get()).c_str());
+    describeToAccessibility(m_peer->window, OBJID_WINDOW, ROLE_SYSTEM_WINDOW, toWide(Caption.get()));
 }
 
 void TForm::Show()

@@ -1,5 +1,8 @@
 #include "../TImage.h"
+#include "Win32Accessible.h"
 #include "Win32Window.h"
+
+#include <oleacc.h>
 
 #include <cstring>
 
@@ -73,7 +76,14 @@ void* TImage::Handle() const
     return m_peer ? m_peer->window : nullptr;
 }
 
+// A reader finds the picture as a graphic named by its Hint. Showing or
+// hiding it is announced as a change of its invisible state, beside the
+// system's own show and hide events, which Wine does not send.
 void TImage::pushState()
 {
+    describeToAccessibility(m_peer->window, OBJID_CLIENT, ROLE_SYSTEM_GRAPHIC, toWide(Hint.get()));
+    bool wasVisible = (GetWindowLongW(m_peer->window, GWL_STYLE) & WS_VISIBLE) != 0;
     pushVisible(m_peer->window, Visible);
+    if (wasVisible != Visible && IsWindowVisible(GetParent(m_peer->window)))
+        announceStateChange(m_peer->window);
 }

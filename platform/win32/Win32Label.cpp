@@ -1,5 +1,9 @@
+#include "../AccessibleText.h"
 #include "../TLabel.h"
+#include "Win32Accessible.h"
 #include "Win32Window.h"
+
+#include <oleacc.h>
 
 struct TLabel::Peer : ChildWindow {};
 
@@ -22,4 +26,15 @@ void TLabel::pushState()
 {
     pushText(m_peer->window, Caption.get());
     pushVisible(m_peer->window, Visible);
+    pushFocusControl();
+}
+
+// The field is named by the caption as a reader should say it. The label's
+// window also comes just before the field's in the stacking order (the form
+// sees to it), where Windows' own rules look for a field's label.
+void TLabel::pushFocusControl()
+{
+    auto* field = FocusControl ? static_cast<HWND>(FocusControl->Handle()) : nullptr;
+    if (field)
+        describeToAccessibility(field, OBJID_CLIENT, kSystemRole, toWide(accessibleNameFromCaption(Caption.get())));
 }

@@ -1,7 +1,9 @@
 #include "../TStatusBar.h"
+#include "Win32Accessible.h"
 #include "Win32Window.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 // The common controls' status bar keeps itself along its window's bottom edge
 // at the full width; the form passes it every WM_SIZE. It has one part across
@@ -32,5 +34,8 @@ void TStatusBar::pushState()
 {
     std::wstring text = toWide(SimpleText.get());
     SendMessageW(m_peer->window, SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(text.c_str()));
+    // A reader names the status bar by its text, which changes without
+    // WM_SETTEXT, so the change is announced here.
+    describeToAccessibility(m_peer->window, OBJID_CLIENT, ROLE_SYSTEM_STATUSBAR, text);
     pushVisible(m_peer->window, Visible);
 }

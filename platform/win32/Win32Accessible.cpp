@@ -1,0 +1,190 @@
+#include "Win32Accessible.h"
+
+#include <oleacc.h>
+
+namespace {
+
+// The window property that holds a described window's Description.
+constexpr const wchar_t* kProperty = L"UdplampAccessible";
+
+// What a described window tells about itself; lives as long as its window.
+struct Description {
+    LONG objectId;
+    long role;
+    std::wstring name;
+    WNDPROC previous; // the window's own procedure, which does the rest
+};
+
+Description* descriptionOf(HWND window)
+{
+    return IsWindow(window) ? static_cast<Description*>(GetPropW(window, kProperty)) : nullptr;
+}
+
+bool isSelf(const VARIANT& child)
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The system's own accessible object for a window's contents, with the name
+// and role of its Description. It asks the window at each call, so that an
+// object a reader keeps follows later changes, and answers nothing once the
+// window has gone.
+class DescribedObject final : public IAccessible {
+public:
+    DescribedObject(HWND window, IAccessible* standard) : m_window(window), m_standard(standard) {}
+    DescribedObject(const DescribedObject&) = delete;
+    DescribedObject& operator=(const DescribedObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, __uuidof(IAccessible))) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        // The window handle (IOleWindow) and the children (IEnumVARIANT) are the system's.
+        return m_standard->QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        LONG left = InterlockedDecrement(&m_references);
+        if (left == 0) {
+            m_standard->Release();
+            delete this;
+        }
+        return static_cast<ULONG>(left);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (!isSelf(child))
+            return m_standard->get_accName(child, name);
+        if (!name)
+            return E_POINTER;
+        *name = nullptr;
+        const Description* description = descriptionOf(m_window);
+        if (!description)
+            return E_FAIL;
+        if (description->name.empty())
+            return S_FALSE;
+        *name = SysAllocStringLen(description->name.data(), static_cast<UINT>(description->name.size()));
+        return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        const Description* description = descriptionOf(m_window);
+        if (!isSelf(child) || (description && description->role == kSystemRole))
+            return m_standard->get_accRole(child, role);
+        if (!role)
+            return E_POINTER;
+        if (!description)
+            return E_FAIL;
+        VariantInit(role);
+        role->vt = VT_I4;
+        role->lVal = description->role;
+        return S_OK;
+    }
+
+    // Everything else is the system's own answer.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_standard->GetTypeInfoCount(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override { return m_standard->GetTypeInfo(index, locale, info); }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override
+    {
+        return m_standard->GetIDsOfNames(id, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+        EXCEPINFO* exception, UINT* argumentError) override
+    {
+        return m_standard->Invoke(member, id, locale, flags, parameters, result, exception, argumentError);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return m_standard->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return m_standard->get_accChildCount(count); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override { return m_standard->get_accChild(child, object); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return m_standard->get_accValue(child, value); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return m_standard->get_accDescription(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override { return m_standard->get_accState(child, state); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return m_standard->get_accHelp(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override { return m_standard->get_accHelpTopic(file, child, topic); }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override { return m_standard->get_accKeyboardShortcut(child, keys); }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return m_standard->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override { return m_standard->get_accSelection(children); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override { return m_standard->get_accDefaultAction(child, action); }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override { return m_standard->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override
+    {
+        return m_standard->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override { return m_standard->accNavigate(direction, start, end); }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override { return m_standard->accHitTest(left, top, child); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return m_standard->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return m_standard->put_accName(child, name); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override { return m_standard->put_accValue(child, value); }
+
+private:
+    ~DescribedObject() = default;
+
+    LONG m_references = 1;
+    HWND m_window;
+    IAccessible* m_standard;
+};
+
+LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
+{
+    // Objects handed to other processes need the thread in a COM apartment;
+    // a second call only counts up.
+    static const bool apartment = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    (void)apartment;
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* object = new DescribedObject(window, standard);
+    LRESULT answer = LresultFromObject(__uuidof(IAccessible), flags, object);
+    object->Release();
+    return answer;
+}
+
+LRESULT CALLBACK describedWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* description = static_cast<Description*>(GetPropW(window, kProperty));
+    if (!description)
+        return DefWindowProcW(window, message, wParam, lParam);
+    WNDPROC previous = description->previous;
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == description->objectId) {
+        if (LRESULT answer = answerGetObject(window, description->objectId, wParam))
+            return answer;
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(window, kProperty);
+        delete description;
+    }
+    return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+} // namespace
+
+void describeToAccessibility(HWND window, LONG objectId, long role, std::wstring name)
+{
+    if (Description* description = descriptionOf(window)) {
+        description->role = role;
+        if (description->name == name)
+            return;
+        description->name = std::move(name);
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, description->objectId, CHILDID_SELF);
+        return;
+    }
+    auto* description = new Description{objectId, role, std::move(name), nullptr};
+    if (!SetPropW(window, kProperty, description)) {
+        delete description;
+        return;
+    }
+    description->previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&describedWindowProcedure)));
+}
+
+void announceStateChange(HWND window)
+{
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}
