@@ -17,7 +17,7 @@ private slots:
     void readsTheStoredDefinition()
     {
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
-        form->ReadDefinition(loadResource("TForm1"));
+        form->ReadDefinition(backend::loadResource("TForm1"));
         QCOMPARE(form->Name, "Form1"s);
         QCOMPARE(form->Caption.get(), "Kyt VCL ZUD Arozadi Dididudi - Dozo"s);
         QVERIFY(static_cast<bool>(form->OnCreate));
@@ -64,7 +64,7 @@ private slots:
         QFETCH(std::string, to);
         QFETCH(QString, error);
         std::string definition = definitionWith(from, to);
-        QVERIFY2(definition != loadResource("TForm1"), "the case changes nothing");
+        QVERIFY2(definition != backend::loadResource("TForm1"), "the case changes nothing");
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
         try {
             form->ReadDefinition(definition);

@@ -1,32 +1,25 @@
-#include "../TLabel.h"
 #include "QtControls.h"
 #include "QtText.h"
 
 #include <QLabel>
 
-struct TLabel::Peer : QLabel {
-    using QLabel::QLabel;
+namespace {
+
+class LabelPeer : public WidgetPeer<backend::LabelPeer, QLabel> {
+public:
+    LabelPeer(QWidget* window, const backend::ControlPlace& place) : WidgetPeer(window, place)
+    {
+        widget().setTextFormat(Qt::PlainText);
+        // The caption starts at the label's top left corner, as its size was measured.
+        widget().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    void setCaption(std::string_view caption) override { widget().setText(toQString(caption)); }
 };
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {}
-TLabel::~TLabel() = default;
+} // namespace
 
-void TLabel::createPeer()
+std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place)
 {
-    m_peer = std::make_unique<Peer>(windowOf(*this));
-    m_peer->setTextFormat(Qt::PlainText);
-    // The caption starts at the label's top left corner, as its size was measured.
-    m_peer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeWidget(*m_peer, *this);
-}
-
-void* TLabel::Handle() const
-{
-    return m_peer.get();
-}
-
-void TLabel::pushState()
-{
-    m_peer->setText(toQString(Caption.get()));
-    pushVisible(*m_peer, Visible);
+    return std::make_unique<LabelPeer>(window, place);
 }

@@ -1,25 +1,21 @@
-#include "../TLabel.h"
-#include "Win32Window.h"
+#include "Win32Controls.h"
 
-struct TLabel::Peer : ChildWindow {};
+namespace {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {}
-TLabel::~TLabel() = default;
-
-void TLabel::createPeer()
-{
-    m_peer = std::make_unique<Peer>();
+class LabelPeer : public ChildPeer<backend::LabelPeer> {
+public:
     // One line, cut at the label's width rather than wrapped onto a hidden second one.
-    m_peer->window = createChild(*this, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
-}
+    LabelPeer(HWND form, const backend::ControlPlace& place)
+        : ChildPeer(form, place, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)
+    {
+    }
 
-void* TLabel::Handle() const
-{
-    return m_peer ? m_peer->window : nullptr;
-}
+    void setCaption(std::string_view caption) override { setWindowText(caption); }
+};
 
-void TLabel::pushState()
+} // namespace
+
+std::unique_ptr<backend::LabelPeer> makeLabel(HWND form, const backend::ControlPlace& place)
 {
-    pushText(m_peer->window, Caption.get());
-    pushVisible(m_peer->window, Visible);
+    return std::make_unique<LabelPeer>(form, place);
 }

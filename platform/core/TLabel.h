@@ -1,0 +1,22 @@
+#pragma once
+// A caption drawn on the form; it takes no focus.
+
+#include "Controls.h"
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* owner);
+
+    Property<AnsiString> Caption{*this, {}};
+    // Sized to its caption when the layout is scaled.
+    bool AutoSize = true;
+
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+    void fitContents(const FitContext& context) override;
+    void createPeer(backend::WindowPeer& window) override;
+    backend::ControlPeer* peer() const override { return m_peer.get(); }
+    void pushState() override;
+
+private:
+    std::unique_ptr<backend::LabelPeer> m_peer;
+};
