@@ -9,7 +9,9 @@ set -eu
 
 program=$1
 probe=$2
-export WINEPREFIX=$3 WINEARCH=win32 WINEDEBUG=-all
+# The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
+WINE=${WINE:-wine}
+export WINEPREFIX=$3 WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 shots=${4:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
@@ -31,11 +33,11 @@ trap finish EXIT
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
     wineserver -w || true
 fi
 # The design resolution, so that the window opens as laid out.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
 # Wine's desktop process keeps the display it started with: start afresh on ours.
 wineserver -k 2>/dev/null || true
@@ -43,7 +45,7 @@ wineserver -w || true
 
 start_x_session
 
-probe() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
+probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
@@ -57,7 +59,7 @@ send_datagram() { # payload sender
 # A Perl expression's bytes as window_texts.exe writes them.
 escaped() { perl -e 'print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", eval $ARGV[0]' "$1"; }
 
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"
@@ -122,7 +124,7 @@ lamp=""
 perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
 holder=$!
 sleep 0.3
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 main_caption=$caption
 caption=$title
@@ -143,9 +145,9 @@ holder=""
 
 # On a 96-dpi screen the layout follows the smaller font, while both bulb
 # pictures keep their 52 x 54 pixels and stay on top of each other.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"
