@@ -3,7 +3,7 @@
 // and the push to the real widgets. Checks what the handler must leave behind.
 
 #include "FuzzEntry.h"
-#include "Resources.h"
+#include "Backend.h"
 #include "Unit1.h"
 #include "qt/QtText.h"
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Application->Initialize();
     // The stored definition, listening on a port the system picks rather than
     // 4000, so that the fuzzer runs anywhere.
-    std::string definition = loadResource("TForm1");
+    std::string definition = backend::loadResource("TForm1");
     std::size_t port = definition.find("\"4000\"");
     if (port != std::string::npos)
         definition.replace(port, 6, "\"0\"");

@@ -2,7 +2,7 @@
 // What the tests share: readable failures for std::string, the error box
 // caught as a user would see it, and the stored form definition.
 
-#include "Resources.h"
+#include "Backend.h"
 #include "qt/QtText.h"
 
 #include <QAbstractButton>
@@ -56,7 +56,7 @@ private:
 // that only another stored text can take.
 inline std::string definitionWith(const std::string& from, const std::string& to)
 {
-    std::string definition = loadResource("TForm1");
+    std::string definition = backend::loadResource("TForm1");
     auto at = definition.find(from);
     if (at != std::string::npos)
         definition.replace(at, from.size(), to);

@@ -17,7 +17,7 @@ private slots:
     void readsTheStoredDefinition()
     {
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
-        form->ReadDefinition(loadResource("TForm1"));
+        form->ReadDefinition(backend::loadResource("TForm1"));
         QCOMPARE(form->Name, "Form1"s);
         QCOMPARE(form->Caption.get(), "Kyt VCL ZUD Arozadi Dididudi - Dozo"s);
         QVERIFY(static_cast<bool>(form->OnCreate));
@@ -62,8 +62,8 @@ private slots:
         QTest::newRow("unknown class") << "\"class\": \"TStatusBar\""s << "\"class\": \"TProgressBar\""s << QStringLiteral("unknown component class 'TProgressBar'");
         QTest::newRow("twice the same name") << "\"name\": \"Label2\""s << "\"name\": \"Label1\""s << QStringLiteral("Form1.Label1: a second component of this name");
         QTest::newRow("picture not stored") << "bulb-lit.jpg"s << "bulb-dim.jpg"s << QStringLiteral("Resource 'bulb-dim.jpg' not found");
-        QTest::newRow("caption for no control") << "\"FocusControl\": \"Edit2\""s << "\"FocusControl\": \"Edit9\""s << QStringLiteral("Form1.Label2.FocusControl: no control named 'Edit9'");
-        QTest::newRow("caption for a component that is no control") << "\"FocusControl\": \"Edit3\""s << "\"FocusControl\": \"NMUDP1\""s << QStringLiteral("Form1.Label3.FocusControl: no control named 'NMUDP1'");
+        QTest::newRow("caption for no control") << "\"FocusControl\": \"Edit2\""s << "\"FocusControl\": \"Edit9\""s << QStringLiteral("Form1.Label2: FocusControl 'Edit9' is no control of the form");
+        QTest::newRow("caption for a component that is no control") << "\"FocusControl\": \"Edit3\""s << "\"FocusControl\": \"NMUDP1\""s << QStringLiteral("Form1.Label3: FocusControl 'NMUDP1' is no control of the form");
         QTest::newRow("caption's control not a name") << "\"FocusControl\": \"Edit1\""s << "\"FocusControl\": 7"s << QStringLiteral("Form1.Label1.FocusControl: expected a text");
         QTest::newRow("not ASCII") << "Message:"s << "M\xC3\xA9ssage:"s << QStringLiteral("texts must be ASCII");
     }
@@ -73,7 +73,7 @@ private slots:
         QFETCH(std::string, to);
         QFETCH(QString, error);
         std::string definition = definitionWith(from, to);
-        QVERIFY2(definition != loadResource("TForm1"), "the case changes nothing");
+        QVERIFY2(definition != backend::loadResource("TForm1"), "the case changes nothing");
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
         try {
             form->ReadDefinition(definition);

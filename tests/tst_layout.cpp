@@ -22,7 +22,7 @@ const QSize kOuterSize(380, 164);
 std::unique_ptr<TForm1> formAt(int pixelsPerInch)
 {
     std::unique_ptr<TForm1> form(new TForm1(nullptr));
-    form->ReadDefinition(loadResource("TForm1"), pixelsPerInch);
+    form->ReadDefinition(backend::loadResource("TForm1"), pixelsPerInch);
     return form;
 }
 
@@ -101,7 +101,7 @@ private slots:
         auto form = formAt(120);
         QCOMPARE(form->Font.Height, -14);
         QCOMPARE(form->TextHeight, 16);
-        QCOMPARE(textExtent(form->Font, "0").height, 16);
+        QCOMPARE(backend::textExtent(form->Font, "0").height, 16);
 
         form->Show();
         QWidget* shown = window(*form);
@@ -189,10 +189,10 @@ private slots:
         QFETCH(QRect, edit1);
         QFETCH(QRect, label2);
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
-        readFormDefinition(*form, loadResource("TForm1"));
+        readFormDefinition(*form, backend::loadResource("TForm1"));
         // Every character 7 pixels wide, so a caption's width is known.
         scaleForm(*form, pixelsPerInch, [&](const TFont&, std::string_view text) {
-            return TextExtent{7 * static_cast<int>(text.size()), measuredHeight};
+            return backend::TextExtent{7 * static_cast<int>(text.size()), measuredHeight};
         });
         QCOMPARE(form->Font.Height, fontHeight);
         QCOMPARE(bounds(*form->Edit1), edit1);

@@ -11,7 +11,9 @@ set -eu
 program=$1
 probe=$2
 reader=$3
-export WINEPREFIX=$4 WINEARCH=win32 WINEDEBUG=-all
+# The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
+WINE=${WINE:-wine}
+export WINEPREFIX=$4 WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 shots=${5:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
@@ -33,11 +35,11 @@ trap finish EXIT
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
     wineserver -w || true
 fi
 # The design resolution, so that the window opens as laid out.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
 # Wine's desktop process keeps the display it started with: start afresh on ours.
 wineserver -k 2>/dev/null || true
@@ -45,7 +47,7 @@ wineserver -w || true
 
 start_x_session
 
-probe() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
+probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
@@ -59,7 +61,7 @@ send_datagram() { # payload sender
 # A Perl expression's bytes as window_texts.exe writes them.
 escaped() { perl -e 'print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", eval $ARGV[0]' "$1"; }
 
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"
@@ -72,7 +74,7 @@ shot start
 # fields by name, the bulb as a graphic named by its state, the status line
 # by its text; and that a lamp command announces the picture that now shows
 # and the status line's new text. Each line is "role|name".
-reader() { wine "$reader" "$@" </dev/null | tr -d '\r'; }
+reader() { "$WINE" "$reader" "$@" </dev/null | tr -d '\r'; }
 said() { sed -n "s/^$1=//p" "$work/names"; }
 expect_said() { # what, expected
     [ "$(said "$1")" = "$2" ] || fail "a screen reader finds $1 as '$(said "$1")', not '$2'"
@@ -85,7 +87,7 @@ expect_said Edit3 "editable text|From"
 expect_said Image1 "visible|graphic|Lamp off"
 expect_said Image2 "hidden|graphic|Lamp on"
 expect_said StatusBar1 "status bar|"
-wine "$reader" events TForm1 6 </dev/null >"$work/events" 2>&1 &
+"$WINE" "$reader" events TForm1 6 </dev/null >"$work/events" 2>&1 &
 listener=$!
 for _ in $(seq 100); do
     grep -q ready "$work/events" && break
@@ -162,7 +164,7 @@ lamp=""
 perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
 holder=$!
 sleep 0.3
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 main_caption=$caption
 caption=$title
@@ -183,9 +185,9 @@ holder=""
 
 # On a 96-dpi screen the layout follows the smaller font, while both bulb
 # pictures keep their 52 x 54 pixels and stay on top of each other.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"

@@ -1,4 +1,4 @@
-#include "../UdpSocket.h"
+#include "UdpSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,24 +1,88 @@
 #pragma once
-// What the Qt parts of the controls share.
+// What the Qt peers of the controls share: a widget in the form's window,
+// placed, focused and anchored as the control asks, destroyed with its peer.
 
-#include "../TForm.h"
+#include "Backend.h"
+#include "QtText.h"
 
+#include <QEvent>
 #include <QWidget>
 
-inline QWidget* windowOf(const TControl& control)
-{
-    return static_cast<QWidget*>(control.Parent()->Handle());
-}
+#include <memory>
 
-inline void placeWidget(QWidget& widget, const TControl& control)
-{
-    widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
-    widget.setVisible(control.Visible);
-}
+// Keeps a widget along the bottom edge of its window at the window's full width.
+class BottomEdgeAnchor : public QObject {
+public:
+    explicit BottomEdgeAnchor(QWidget& widget) : QObject(&widget), m_widget(widget)
+    {
+        widget.parentWidget()->installEventFilter(this);
+        follow();
+    }
 
-// Showing or hiding only when it changes: each call costs the window a re-layout.
-inline void pushVisible(QWidget& widget, bool visible)
-{
-    if (widget.isHidden() == visible)
-        widget.setVisible(visible);
-}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget.parentWidget() && event->type() == QEvent::Resize)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        QWidget* window = m_widget.parentWidget();
+        m_widget.setGeometry(0, window->height() - m_widget.height(), window->width(), m_widget.height());
+    }
+
+    QWidget& m_widget;
+};
+
+template <class Interface, class Widget>
+class WidgetPeer : public Interface {
+public:
+    template <class... Args>
+    WidgetPeer(QWidget* window, const backend::ControlPlace& place, Args&&... args)
+        : m_widget(std::make_unique<Widget>(std::forward<Args>(args)..., window))
+    {
+        const backend::Bounds& bounds = place.bounds;
+        m_widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        if (!place.takesFocus)
+            m_widget->setFocusPolicy(Qt::NoFocus);
+        if (place.anchoring == backend::Anchoring::BottomEdge)
+            new BottomEdgeAnchor(*m_widget); // owned by the widget
+        m_widget->setVisible(place.visible);
+    }
+
+    void* handle() const override { return m_widget.get(); }
+
+    // Showing or hiding only when it changes: each call costs the window a
+    // re-layout. Qt announces it (AT-SPI's "showing" state).
+    void setVisible(bool visible) override
+    {
+        if (m_widget->isHidden() == visible)
+            m_widget->setVisible(visible);
+    }
+
+    // Qt announces a new name itself.
+    void setAccessibleName(std::string_view name) override
+    {
+        QString text = toQString(name);
+        if (text != m_widget->accessibleName())
+            m_widget->setAccessibleName(text);
+    }
+
+protected:
+    Widget& widget() const { return *m_widget; }
+
+private:
+    std::unique_ptr<Widget> m_widget;
+};
+
+// The makers behind the window's createLabel, createEdit, createImage and
+// createStatusBar, each in its control's own file.
+std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place);
+std::unique_ptr<backend::EditPeer> makeEdit(QWidget* window, const backend::ControlPlace& place,
+    std::function<void(AnsiString)> onTyped);
+std::unique_ptr<backend::ImagePeer> makeImage(QWidget* window, const backend::ControlPlace& place,
+    const RgbImage& picture);
+std::unique_ptr<backend::StatusBarPeer> makeStatusBar(QWidget* window, const backend::ControlPlace& place,
+    int pixelsPerInch);

@@ -1,33 +1,31 @@
-#include "../TEdit.h"
 #include "QtControls.h"
 #include "QtText.h"
 
 #include <QLineEdit>
 
-struct TEdit::Peer : QLineEdit {
-    using QLineEdit::QLineEdit;
+namespace {
+
+class EditPeer : public WidgetPeer<backend::EditPeer, QLineEdit> {
+public:
+    EditPeer(QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+        : WidgetPeer(window, place)
+    {
+        QObject::connect(&widget(), &QLineEdit::textEdited,
+            [onTyped = std::move(onTyped)](const QString& typed) { onTyped(fromQString(typed)); });
+    }
+
+    void setText(std::string_view text) override
+    {
+        QString shown = toQString(text);
+        if (shown != widget().text())
+            widget().setText(shown);
+    }
 };
 
-TEdit::TEdit(TComponent* owner) : TControl(owner) {}
-TEdit::~TEdit() = default;
+} // namespace
 
-void TEdit::createPeer()
+std::unique_ptr<backend::EditPeer> makeEdit(QWidget* window, const backend::ControlPlace& place,
+    std::function<void(AnsiString)> onTyped)
 {
-    m_peer = std::make_unique<Peer>(windowOf(*this));
-    placeWidget(*m_peer, *this);
-    // What the user types is the edit's text at once, as a handler reads it.
-    QObject::connect(m_peer.get(), &QLineEdit::textEdited, [this](const QString& typed) { Text.assignQuietly(fromQString(typed)); });
-}
-
-void* TEdit::Handle() const
-{
-    return m_peer.get();
-}
-
-void TEdit::pushState()
-{
-    QString text = toQString(Text.get());
-    if (text != m_peer->text())
-        m_peer->setText(text);
-    pushVisible(*m_peer, Visible);
+    return std::make_unique<EditPeer>(window, place, std::move(onTyped));
 }

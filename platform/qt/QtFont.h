@@ -1,7 +1,7 @@
 #pragma once
 // The layer's fonts as the toolkit's.
 
-#include "../TForm.h"
+#include "TFont.h"
 
 #include <QFont>
 

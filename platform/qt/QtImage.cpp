@@ -1,52 +1,47 @@
-#include "../TImage.h"
+#include "JpegDecoder.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
-#include "QtText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
-// A reader finds the picture as an image named by its Hint; showing or hiding
-// it is announced by the toolkit (AT-SPI's "showing" state).
-struct TImage::Peer : QWidget, AccessibleRole {
-    using QWidget::QWidget;
+namespace {
+
+// A reader finds it as an image, not as Qt's filler for a plain QWidget.
+class PictureWidget : public QWidget, public AccessibleRole {
+public:
+    PictureWidget(const RgbImage& picture, QWidget* window) : QWidget(window)
+    {
+        installAccessibleRoles();
+        if (picture.width > 0) {
+            QImage image(picture.pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888);
+            m_pixmap = QPixmap::fromImage(image); // copies, so the picture may go
+        }
+    }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
 
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, pixmap);
+        painter.drawPixmap(0, 0, m_pixmap);
     }
 
-    QPixmap pixmap;
+private:
+    QPixmap m_pixmap;
 };
 
-TImage::TImage(TComponent* owner) : TControl(owner) {}
-TImage::~TImage() = default;
+class ImagePeer : public WidgetPeer<backend::ImagePeer, PictureWidget> {
+public:
+    using WidgetPeer::WidgetPeer;
+};
 
-void TImage::createPeer()
-{
-    installAccessibleRoles();
-    m_peer = std::make_unique<Peer>(windowOf(*this));
-    m_peer->setFocusPolicy(Qt::NoFocus);
-    if (Picture.width > 0) {
-        QImage image(Picture.pixels.data(), Picture.width, Picture.height, Picture.width * 3, QImage::Format_RGB888);
-        m_peer->pixmap = QPixmap::fromImage(image); // copies, so the picture may go
-    }
-    placeWidget(*m_peer, *this);
-}
+} // namespace
 
-void* TImage::Handle() const
+std::unique_ptr<backend::ImagePeer> makeImage(QWidget* window, const backend::ControlPlace& place,
+    const RgbImage& picture)
 {
-    return m_peer.get();
-}
-
-void TImage::pushState()
-{
-    QString name = toQString(Hint.get());
-    if (name != m_peer->accessibleName())
-        m_peer->setAccessibleName(name); // announces the new name
-    pushVisible(*m_peer, Visible);
+    return std::make_unique<ImagePeer>(window, place, picture);
 }

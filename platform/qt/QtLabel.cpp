@@ -1,49 +1,32 @@
-#include "../AccessibleText.h"
-#include "../TLabel.h"
 #include "QtControls.h"
 #include "QtText.h"
 
 #include <QLabel>
 
-struct TLabel::Peer : QLabel {
-    using QLabel::QLabel;
+namespace {
+
+class LabelPeer : public WidgetPeer<backend::LabelPeer, QLabel> {
+public:
+    LabelPeer(QWidget* window, const backend::ControlPlace& place) : WidgetPeer(window, place)
+    {
+        widget().setTextFormat(Qt::PlainText);
+        // The caption starts at the label's top left corner, as its size was measured.
+        widget().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    void setCaption(std::string_view caption) override { widget().setText(toQString(caption)); }
+
+    // A reader finds the control labelled by the label (and Qt would name it
+    // by the caption, were it not named already).
+    void setFocusControl(backend::ControlPeer& control) override
+    {
+        widget().setBuddy(static_cast<QWidget*>(control.handle()));
+    }
 };
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {}
-TLabel::~TLabel() = default;
+} // namespace
 
-void TLabel::createPeer()
+std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place)
 {
-    m_peer = std::make_unique<Peer>(windowOf(*this));
-    m_peer->setTextFormat(Qt::PlainText);
-    // The caption starts at the label's top left corner, as its size was measured.
-    m_peer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeWidget(*m_peer, *this);
-}
-
-void* TLabel::Handle() const
-{
-    return m_peer.get();
-}
-
-void TLabel::pushState()
-{
-    m_peer->setText(toQString(Caption.get()));
-    pushVisible(*m_peer, Visible);
-    pushFocusControl();
-}
-
-// The field becomes the label's buddy, which readers see as "labelled by";
-// its name is the caption as a reader should say it, which the buddy alone
-// would give with the colon and blanks.
-void TLabel::pushFocusControl()
-{
-    auto* field = FocusControl ? static_cast<QWidget*>(FocusControl->Handle()) : nullptr;
-    if (!field)
-        return;
-    if (m_peer->buddy() != field)
-        m_peer->setBuddy(field);
-    QString name = toQString(accessibleNameFromCaption(Caption.get()));
-    if (name != field->accessibleName())
-        field->setAccessibleName(name);
+    return std::make_unique<LabelPeer>(window, place);
 }

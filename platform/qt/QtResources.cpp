@@ -1,8 +1,9 @@
-#include "../Resources.h"
+#include "Backend.h"
 
 #include <QFile>
 
-std::string loadResource(std::string_view name)
+// Data is built into the program as Qt resources under :/udplamp/.
+std::string backend::loadResource(std::string_view name)
 {
     QFile file(QStringLiteral(":/udplamp/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     if (!file.open(QIODevice::ReadOnly))

@@ -1,4 +1,4 @@
-#include "../ScreenMetrics.h"
+#include "Backend.h"
 #include "QtFont.h"
 #include "QtText.h"
 
@@ -49,7 +49,7 @@ int xServerDpi(const xcb_screen_t& screen)
 
 } // namespace
 
-int screenPixelsPerInch()
+int backend::screenPixelsPerInch()
 {
     // Under X the toolkit knows only Xft.dpi (96 when none is set), not the X
     // server's own resolution: ask the X server for both. Other platforms (the
@@ -71,7 +71,7 @@ int screenPixelsPerInch()
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-TextExtent textExtent(const TFont& font, std::string_view text)
+backend::TextExtent backend::textExtent(const TFont& font, std::string_view text)
 {
     QFontMetricsF metrics(toQFont(font));
     // Whole pixel rows: a line of text may touch the row of its highest ascent

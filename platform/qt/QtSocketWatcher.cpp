@@ -1,42 +1,26 @@
-#include "../Application.h"
-#include "../SocketWatcher.h"
+#include "Backend.h"
 
 #include <QSocketNotifier>
 
 namespace {
 
-class QtSocketWatcher : public SocketWatcher {
+class QtSocketWatcher : public backend::SocketWatcher {
 public:
-    QtSocketWatcher(std::intptr_t handle, std::function<void()> onReadable)
-        : m_notifier(new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read))
+    QtSocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
+        : m_notifier(static_cast<qintptr>(socket), QSocketNotifier::Read)
     {
-        QObject::connect(m_notifier, &QSocketNotifier::activated,
-            [calling = m_calling, onReadable = std::move(onReadable)] {
-                *calling = true;
-                runGuarded(onReadable);
-                *calling = false;
-            });
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, std::move(onReadable));
     }
 
-    ~QtSocketWatcher() override
-    {
-        m_notifier->setEnabled(false);
-        // A handler that changes the port ends the watcher from inside its own
-        // signal; the notifier must outlive that call.
-        if (*m_calling)
-            m_notifier->deleteLater();
-        else
-            delete m_notifier;
-    }
+    void stop() override { m_notifier.setEnabled(false); }
 
 private:
-    std::shared_ptr<bool> m_calling = std::make_shared<bool>(false);
-    QSocketNotifier* m_notifier;
+    QSocketNotifier m_notifier;
 };
 
 } // namespace
 
-std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t handle, std::function<void()> onReadable)
+std::unique_ptr<backend::SocketWatcher> backend::watchSocket(std::intptr_t socket, std::function<void()> onReadable)
 {
-    return std::make_unique<QtSocketWatcher>(handle, std::move(onReadable));
+    return std::make_unique<QtSocketWatcher>(socket, std::move(onReadable));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Texts of the program (8-bit ANSI) to and from the toolkit's Unicode strings.
 
-#include "../AnsiCodePage.h"
-#include "../SysUtils.h"
+#include "AnsiCodePage.h"
+#include "SysUtils.h"
 
 #include <QString>
 

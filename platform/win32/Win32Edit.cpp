@@ -1,44 +1,43 @@
-#include "../TEdit.h"
-#include "Win32Window.h"
+#include "Win32Controls.h"
 
 #include <vector>
 
-struct TEdit::Peer : ChildWindow, ChildNotifications {
-    explicit Peer(TEdit& edit) : edit(edit) {}
+namespace {
 
-    // What the user types is the edit's text at once, as a handler reads it.
-    void command(WORD code) override
+class EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
+public:
+    EditPeer(HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+        : ChildPeer(form, place, L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), m_onTyped(std::move(onTyped))
     {
-        if (code != EN_CHANGE || pushing)
-            return;
-        std::vector<wchar_t> typed(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1);
-        int length = GetWindowTextW(window, typed.data(), static_cast<int>(typed.size()));
-        edit.Text.assignQuietly(fromWide(std::wstring_view(typed.data(), static_cast<std::size_t>(length))));
+        SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<ChildNotifications*>(this)));
     }
 
-    TEdit& edit;
-    bool pushing = false;
+    void setText(std::string_view text) override
+    {
+        m_pushing = true;
+        setWindowText(text);
+        m_pushing = false;
+    }
+
+private:
+    // What the user types is reported; what the program set is not.
+    void command(WORD code) override
+    {
+        if (code != EN_CHANGE || m_pushing)
+            return;
+        std::vector<wchar_t> typed(static_cast<std::size_t>(GetWindowTextLengthW(window())) + 1);
+        int length = GetWindowTextW(window(), typed.data(), static_cast<int>(typed.size()));
+        m_onTyped(fromWide(std::wstring_view(typed.data(), static_cast<std::size_t>(length))));
+    }
+
+    std::function<void(AnsiString)> m_onTyped;
+    bool m_pushing = false;
 };
 
-TEdit::TEdit(TComponent* owner) : TControl(owner) {}
-TEdit::~TEdit() = default;
+} // namespace
 
-void TEdit::createPeer()
+std::unique_ptr<backend::EditPeer> makeEdit(HWND form, const backend::ControlPlace& place,
+    std::function<void(AnsiString)> onTyped)
 {
-    m_peer = std::make_unique<Peer>(*this);
-    m_peer->window = createChild(*this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-    SetWindowLongPtrW(m_peer->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<ChildNotifications*>(m_peer.get())));
-}
-
-void* TEdit::Handle() const
-{
-    return m_peer ? m_peer->window : nullptr;
-}
-
-void TEdit::pushState()
-{
-    m_peer->pushing = true;
-    pushText(m_peer->window, Text.get());
-    m_peer->pushing = false;
-    pushVisible(m_peer->window, Visible);
+    return std::make_unique<EditPeer>(form, place, std::move(onTyped));
 }

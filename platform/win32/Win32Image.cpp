@@ -1,23 +1,5 @@
-#include "../TImage.h"
-#include "Win32Accessible.h"
-#include "Win32Window.h"
-
-#include <oleacc.h>
-
-#include <cstring>
-
-// A static control showing a device-independent bitmap made from the decoded picture.
-struct TImage::Peer : ChildWindow {
-    ~Peer()
-    {
-        // The control never owns its bitmap; it goes once the control has.
-        DestroyWindow(window);
-        window = nullptr;
-        if (bitmap)
-            DeleteObject(bitmap);
-    }
-    HBITMAP bitmap = nullptr;
-};
+#include "JpegDecoder.h"
+#include "Win32Controls.h"
 
 namespace {
 
@@ -49,41 +31,37 @@ HBITMAP bitmapOf(const RgbImage& picture)
     return bitmap;
 }
 
+// A static control showing a device-independent bitmap made from the decoded picture.
+class ImagePeer : public ChildPeer<backend::ImagePeer> {
+public:
+    ImagePeer(HWND form, const backend::ControlPlace& place, const RgbImage& picture)
+        : ChildPeer(form, place, L"STATIC", SS_BITMAP)
+    {
+        if (picture.width > 0) {
+            m_bitmap = bitmapOf(picture);
+            SendMessageW(window(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
+        }
+        // The control sized itself to the bitmap; it keeps its own place, and the
+        // picture is drawn unscaled from its top left corner.
+        const backend::Bounds& bounds = place.bounds;
+        SetWindowPos(window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    ~ImagePeer() override
+    {
+        // The control never owns its bitmap; it goes once the control has.
+        destroyWindow();
+        if (m_bitmap)
+            DeleteObject(m_bitmap);
+    }
+
+private:
+    HBITMAP m_bitmap = nullptr;
+};
+
 } // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner) {}
-TImage::~TImage() = default;
-
-void TImage::createPeer()
+std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture)
 {
-    m_peer = std::make_unique<Peer>();
-    if (AutoSize && Picture.width > 0) {
-        Width = Picture.width;
-        Height = Picture.height;
-    }
-    m_peer->window = createChild(*this, L"STATIC", SS_BITMAP);
-    if (Picture.width > 0) {
-        m_peer->bitmap = bitmapOf(Picture);
-        SendMessageW(m_peer->window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_peer->bitmap));
-    }
-    // The control sized itself to the bitmap; it keeps its own place, and the
-    // picture is drawn unscaled from its top left corner.
-    SetWindowPos(m_peer->window, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void* TImage::Handle() const
-{
-    return m_peer ? m_peer->window : nullptr;
-}
-
-// A reader finds the picture as a graphic named by its Hint. Showing or
-// hiding it is announced as a change of its invisible state, beside the
-// system's own show and hide events, which Wine does not send.
-void TImage::pushState()
-{
-    describeToAccessibility(m_peer->window, OBJID_CLIENT, ROLE_SYSTEM_GRAPHIC, toWide(Hint.get()));
-    bool wasVisible = (GetWindowLongW(m_peer->window, GWL_STYLE) & WS_VISIBLE) != 0;
-    pushVisible(m_peer->window, Visible);
-    if (wasVisible != Visible && IsWindowVisible(GetParent(m_peer->window)))
-        announceStateChange(m_peer->window);
+    return std::make_unique<ImagePeer>(form, place, picture);
 }

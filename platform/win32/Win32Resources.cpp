@@ -1,9 +1,9 @@
-#include "../Resources.h"
+#include "Backend.h"
 
 #include <windows.h>
 
 // Data is stored in the program file as RCDATA resources under its name.
-std::string loadResource(std::string_view name)
+std::string backend::loadResource(std::string_view name)
 {
     const std::string key(name);
     HMODULE program = GetModuleHandleW(nullptr);

@@ -1,5 +1,4 @@
-#include "../ScreenMetrics.h"
-#include "Win32Window.h"
+#include "Win32Controls.h"
 
 namespace {
 
@@ -18,13 +17,13 @@ private:
 
 } // namespace
 
-int screenPixelsPerInch()
+int backend::screenPixelsPerInch()
 {
     ScreenContext screen;
     return GetDeviceCaps(screen, LOGPIXELSY);
 }
 
-TextExtent textExtent(const TFont& font, std::string_view text)
+backend::TextExtent backend::textExtent(const TFont& font, std::string_view text)
 {
     ScreenContext screen;
     HFONT created = createFont(font);

@@ -1,6 +1,4 @@
-#include "../Application.h"
-#include "../SocketWatcher.h"
-#include "Win32Window.h"
+#include "Win32Controls.h"
 
 #include <winsock2.h>
 
@@ -14,11 +12,10 @@ constexpr const wchar_t* kWindowClass = L"UdplampSocketWatcher";
 // after a batch, the watcher stops listening until the queue is empty, so
 // that the window paints and takes input between batches however fast
 // datagrams come.
-class Win32SocketWatcher : public SocketWatcher {
+class Win32SocketWatcher : public backend::SocketWatcher {
 public:
-    Win32SocketWatcher(std::intptr_t handle, std::function<void()> onReadable)
-        : m_socket(static_cast<SOCKET>(handle)),
-          m_onReadable(std::make_shared<std::function<void()>>(std::move(onReadable)))
+    Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
+        : m_socket(static_cast<SOCKET>(socket)), m_onReadable(std::move(onReadable))
     {
         static const bool registered = [] {
             WNDCLASSEXW description{};
@@ -29,17 +26,23 @@ public:
             return RegisterClassExW(&description) != 0;
         }();
         (void)registered;
-        m_window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-            programInstance(), nullptr);
+        m_window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, programInstance(), nullptr);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         listen();
     }
 
     ~Win32SocketWatcher() override
     {
-        WSAAsyncSelect(m_socket, m_window, 0, 0);
+        stop();
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window); // a message still queued for it is dropped with it
+    }
+
+    void stop() override
+    {
+        m_stopped = true;
+        WSAAsyncSelect(m_socket, m_window, 0, 0);
+        KillTimer(m_window, kResumeTimer);
     }
 
 private:
@@ -60,21 +63,19 @@ private:
 
     void listen()
     {
+        if (m_stopped)
+            return;
         m_paused = false;
         WSAAsyncSelect(m_socket, m_window, WM_UDPLAMP_SOCKET, FD_READ);
     }
 
     void announce()
     {
-        if (m_paused)
+        if (m_paused || m_stopped)
             return; // posted before the pause
-        // A handler may change the port and so end this watcher while it runs:
-        // the callback is held here, and nothing of the watcher is used after it
-        // unless the watcher is still there.
-        auto onReadable = m_onReadable;
-        std::weak_ptr<bool> alive = m_lifetime;
-        runGuarded(*onReadable);
-        if (alive.expired() || !stillWaiting())
+        // The core keeps this watcher alive until the call has returned.
+        m_onReadable();
+        if (m_stopped || !stillWaiting())
             return;
         m_paused = true;
         WSAAsyncSelect(m_socket, m_window, 0, 0);
@@ -93,13 +94,13 @@ private:
     SOCKET m_socket;
     HWND m_window = nullptr;
     bool m_paused = false;
-    std::shared_ptr<std::function<void()>> m_onReadable;
-    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+    bool m_stopped = false;
+    std::function<void()> m_onReadable;
 };
 
 } // namespace
 
-std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t handle, std::function<void()> onReadable)
+std::unique_ptr<backend::SocketWatcher> backend::watchSocket(std::intptr_t socket, std::function<void()> onReadable)
 {
-    return std::make_unique<Win32SocketWatcher>(handle, std::move(onReadable));
+    return std::make_unique<Win32SocketWatcher>(socket, std::move(onReadable));
 }

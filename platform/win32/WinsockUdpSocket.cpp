@@ -1,7 +1,7 @@
 // The UDP socket on Windows Sockets. Every open socket holds its own use of
 // Windows Sockets (WSAStartup) and releases it when it closes.
 
-#include "../UdpSocket.h"
+#include "UdpSocket.h"
 
 #include <winsock2.h>
 

@@ -1,0 +1,124 @@
+#include "Application.h"
+
+#include "ApplicationRules.h"
+#include "EventGuard.h"
+
+#include <new>
+
+namespace {
+
+TApplication theApplication;
+
+// Throws any error as the library's exception, the way the error box shows it.
+[[noreturn]] void rethrowAsException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory("Out of memory");
+    } catch (const std::exception& other) {
+        throw Exception(other.what());
+    } catch (...) {
+        throw Exception("Unknown error");
+    }
+}
+
+} // namespace
+
+TApplication* Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    // A handler's error that reaches the event loop ends the program.
+    setUnhandledErrorHandler([this](std::exception_ptr error) { failFatally(std::move(error)); });
+}
+
+TApplication::~TApplication()
+{
+    tearDown();
+}
+
+void TApplication::tearDown()
+{
+    // Forms hold the toolkit's windows, which must go while it still exists;
+    // where it has gone already (a test's own), so have they.
+    if (backend::toolkitRunning())
+        DestroyComponents();
+    MainForm = nullptr;
+    backend::stopToolkit();
+}
+
+void TApplication::Initialize()
+{
+    Title = applicationTitle(backend::startToolkit([this] { tearDown(); }));
+}
+
+void TApplication::createFormFromDefinition(TForm& form)
+{
+    createFormFromDefinition(form, backend::loadResource(form.published().className));
+}
+
+void TApplication::createFormFromDefinition(TForm& form, std::string_view definition)
+{
+    form.ReadDefinition(definition);
+    if (!MainForm)
+        MainForm = &form;
+    // Closing the main form ends the program.
+    form.OnCloseRequest = [this](TForm& closed) {
+        if (&closed == MainForm)
+            Terminate();
+    };
+    // The form is complete before OnCreate runs, so its handler sees every
+    // component; what it raises is shown, and the program goes on.
+    if (std::exception_ptr error = form.DoCreate())
+        HandleException(error);
+}
+
+void TApplication::Notification(TComponent* component)
+{
+    if (component == MainForm)
+        MainForm = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (MainForm && !failing())
+        MainForm->Show();
+    if (!failing())
+        backend::runEventLoop();
+    throwFatalError();
+}
+
+void TApplication::Terminate()
+{
+    backend::quitEventLoop();
+}
+
+void TApplication::ShowException(const Exception* exception)
+{
+    backend::showErrorBox(Title, errorBoxText(exception->Message));
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    try {
+        rethrowAsException(std::move(error));
+    } catch (const Exception& shown) {
+        ShowException(&shown);
+    }
+}
+
+void TApplication::failFatally(std::exception_ptr error)
+{
+    if (!m_fatalError)
+        m_fatalError = std::move(error);
+    Terminate();
+}
+
+void TApplication::throwFatalError() const
+{
+    if (m_fatalError)
+        rethrowAsException(m_fatalError);
+}

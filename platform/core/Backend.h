@@ -1,0 +1,204 @@
+#pragma once
+// Everything a backend gives the core, and nothing else: the toolkit and its
+// event loop, the error box, data built into the program, the screen's
+// measures, the socket watcher, and a window with a peer for each kind of
+// control. The core calls a toolkit only through this header; a backend
+// (platform/qt/, platform/win32/, the tests' headless one) implements exactly
+// what it declares, each entry as its comment says.
+//
+// Every call is made on the GUI thread. A backend calls back into the core
+// only through the callbacks it is given here (WindowEvents, onReadable,
+// onTyped, releaseForms); the core runs those guarded, so they never throw.
+
+#include "TFont.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct RgbImage;
+
+namespace backend {
+
+// ---- The toolkit and its event loop -------------------------------------
+
+// Starts the toolkit, unless a test has started it already, and returns the
+// program file's path as the system spells it (UTF-8 on Linux). releaseForms
+// destroys every form; a toolkit that must outlive its windows calls it before
+// it goes, at the latest at the program's exit.
+std::string startToolkit(std::function<void()> releaseForms);
+// Whether the toolkit's windows may still be touched (and so destroyed).
+bool toolkitRunning();
+// Ends the toolkit that startToolkit started, once every form is gone.
+void stopToolkit();
+
+// Processes events until quitEventLoop is called; returns then.
+void runEventLoop();
+// Makes runEventLoop return once the running call has returned.
+void quitEventLoop();
+
+// The standard error box: the caption, the text, the stop icon and one OK
+// button, modal; returns once it is answered.
+void showErrorBox(std::string_view caption, std::string_view text);
+
+// ---- Data built into the program -----------------------------------------
+
+// A form's definition is stored under its class name, a picture under its
+// file name. Throws Exception "Resource '<name>' not found".
+std::string loadResource(std::string_view name);
+
+// ---- The screen ------------------------------------------------------------
+
+// One line of text as the screen draws it in a font, in whole pixels.
+struct TextExtent {
+    int width = 0;  // the characters' advances added up, trailing blanks included
+    int height = 0; // the font's ascent plus descent, whatever the text
+};
+
+// The screen's resolution in pixels per inch as the desktop sets it; never a
+// factor of the toolkit's own scaling.
+int screenPixelsPerInch();
+
+// The extent of the text in the font on the screen. Font.Height is negative
+// for the characters' height (em size) in pixels, positive for the whole cell's.
+TextExtent textExtent(const TFont& font, std::string_view text);
+
+// ---- Sockets ------------------------------------------------------------------
+
+class SocketWatcher {
+public:
+    // The core never destroys a watcher from inside its own onReadable: it
+    // stops it there and destroys it later.
+    virtual ~SocketWatcher() = default;
+    // No onReadable from now on; may be called from inside onReadable.
+    virtual void stop() = 0;
+};
+
+// Calls onReadable from the event loop while data waits on the socket (a file
+// descriptor or a SOCKET), between other events, so that a flood of datagrams
+// never starves painting and input. onReadable reads what it can take; the
+// watcher calls it again while more waits.
+std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<void()> onReadable);
+
+// ---- Windows and controls ----------------------------------------------------
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// How a control follows its window when the window is resized.
+enum class Anchoring {
+    None,       // keeps its place and size
+    BottomEdge, // along the window's bottom edge, at the client area's full width
+};
+
+// Where a control is made and how it behaves in its window.
+struct ControlPlace {
+    Bounds bounds; // in the window's client area
+    bool visible = true;
+    bool takesFocus = false; // the keyboard stops at it
+    Anchoring anchoring = Anchoring::None;
+};
+
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    // The toolkit's own object (a QWidget* or an HWND), for tests and probes.
+    virtual void* handle() const = 0;
+    // Shows or hides the control; cheap when nothing changes. The change is
+    // announced to assistive technology (a screen reader) as the control's
+    // showing or hiding.
+    virtual void setVisible(bool visible) = 0;
+    // The name assistive technology gives the control, in place of the
+    // toolkit's own (empty: none); a new name is announced. Cheap when
+    // nothing changes.
+    virtual void setAccessibleName(std::string_view name) = 0;
+};
+
+// A caption drawn on the window in its font, on one line, from the top left corner.
+class LabelPeer : public ControlPeer {
+public:
+    virtual void setCaption(std::string_view caption) = 0;
+    // Makes the label the control's label in the toolkit's own terms, as a
+    // screen reader finds it (Qt: the label's buddy; Win32: the label's window
+    // just before the control's in the stacking order, the tab order kept).
+    // Called once both exist and the tab order is set; the core names the
+    // control itself (setAccessibleName).
+    virtual void setFocusControl(ControlPeer& control) = 0;
+};
+
+// A single-line edit in the window's font. Setting the text the program holds
+// shows it; text the user types is reported through onTyped, never echoed back.
+class EditPeer : public ControlPeer {
+public:
+    virtual void setText(std::string_view text) = 0;
+};
+
+// A picture drawn unscaled from the control's top left corner; assistive
+// technology finds it as an image (a graphic) named by setAccessibleName.
+class ImagePeer : public ControlPeer {};
+
+// The status line, in the system's status-bar font, with a size grip; it
+// shows one text across its width. Assistive technology finds it as a status
+// bar named by its text, each new text announced.
+class StatusBarPeer : public ControlPeer {
+public:
+    virtual void setText(std::string_view text) = 0;
+};
+
+// What a window tells its form. Called from the event loop.
+class WindowEvents {
+public:
+    // The user asked to close the window (close button, system menu, Alt+F4,
+    // the window manager); the window is hidden already.
+    virtual void closeRequested() = 0;
+    // The frame that scheduleFrame asked for is due.
+    virtual void frameDue() = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+struct WindowDescription {
+    AnsiString className; // the form's class: one kind of window per form class
+    AnsiString caption;
+    Bounds outer;         // frame included, on the screen
+    bool buttonFace = true; // the dialog face colour, else the window colour
+    TFont font;           // for the labels and edits
+    int pixelsPerInch = 96; // of the screen, for the system's own fonts
+};
+
+// A top-level window with a frame, a system menu and minimise, maximise and
+// close buttons; hidden until show(). Its controls are destroyed before it.
+// Assistive technology finds it as a frame (Win32: a window) named by its caption.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    virtual void* handle() const = 0;
+    virtual void setCaption(std::string_view caption) = 0;
+    virtual void show() = 0;
+    virtual bool isVisible() const = 0;
+    // Calls frameDue from the event loop once, after the delay (0: as soon as
+    // the running call returns). Asked again before then, the earlier stands.
+    virtual void scheduleFrame(int delayMilliseconds) = 0;
+    // The order in which the keyboard moves through the controls that take focus.
+    virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
+
+    // One maker for each kind of control, in this window.
+    virtual std::unique_ptr<LabelPeer> createLabel(const ControlPlace& place) = 0;
+    virtual std::unique_ptr<EditPeer> createEdit(const ControlPlace& place,
+        std::function<void(AnsiString typed)> onTyped) = 0;
+    virtual std::unique_ptr<ImagePeer> createImage(const ControlPlace& place, const RgbImage& picture) = 0;
+    virtual std::unique_ptr<StatusBarPeer> createStatusBar(const ControlPlace& place) = 0;
+};
+
+// Throws Exception when the toolkit cannot make the window.
+std::unique_ptr<WindowPeer> createWindow(const WindowDescription& description, WindowEvents& events);
+
+} // namespace backend

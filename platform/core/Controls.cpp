@@ -1,0 +1,40 @@
+#include "Controls.h"
+
+#include "StoredValue.h"
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+bool TControl::readProperty(std::string_view name, const StoredValue& value)
+{
+    if (name == "Left")
+        Left = value.integer();
+    else if (name == "Top")
+        Top = value.integer();
+    else if (name == "Width")
+        Width = value.integer();
+    else if (name == "Height")
+        Height = value.integer();
+    else if (name == "Visible")
+        Visible.assignQuietly(value.boolean());
+    else
+        return false;
+    return true;
+}
+
+void* TControl::Handle() const
+{
+    backend::ControlPeer* made = peer();
+    return made ? made->handle() : nullptr;
+}
+
+backend::ControlPlace TControl::place() const
+{
+    return {{Left, Top, Width, Height}, Visible, takesFocus(), anchoring()};
+}
+
+void TControl::propertyChanged()
+{
+    m_dirty = true;
+    if (m_parent)
+        m_parent->requestFrame();
+}

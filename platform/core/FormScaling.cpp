@@ -1,0 +1,49 @@
+#include "FormScaling.h"
+
+#include "TForm.h"
+
+#include <cstdint>
+
+namespace {
+
+void scaleBounds(TControl& control, int numerator, int denominator)
+{
+    control.Left = mulDiv(control.Left, numerator, denominator);
+    control.Top = mulDiv(control.Top, numerator, denominator);
+    control.Width = mulDiv(control.Width, numerator, denominator);
+    control.Height = mulDiv(control.Height, numerator, denominator);
+}
+
+} // namespace
+
+int mulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return number;
+    std::int64_t product = std::int64_t{number} * numerator;
+    std::int64_t divisor = denominator;
+    if (divisor < 0) {
+        divisor = -divisor;
+        product = -product;
+    }
+    std::int64_t half = divisor / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / divisor : -((-product + half) / divisor));
+}
+
+void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure)
+{
+    if (pixelsPerInch > 0 && form.PixelsPerInch > 0 && pixelsPerInch != form.PixelsPerInch) {
+        form.Font.Height = mulDiv(form.Font.Height, pixelsPerInch, form.PixelsPerInch);
+        form.PixelsPerInch = pixelsPerInch;
+    }
+    const int textHeight = measure(form.Font, "0").height;
+    const bool rescale = textHeight > 0 && form.TextHeight > 0 && textHeight != form.TextHeight;
+    const FitContext context{form.Font, textHeight, rescale, measure};
+    for (TControl* control : form.Controls()) {
+        if (rescale)
+            scaleBounds(*control, textHeight, form.TextHeight);
+        control->fitContents(context);
+    }
+    if (rescale)
+        form.TextHeight = textHeight;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Fits a form laid out at its design resolution to the screen it opens on.
+
+#include "Backend.h"
+
+#include <functional>
+
+class TForm;
+
+using TextMeasure = std::function<backend::TextExtent(const TFont& font, std::string_view text)>;
+
+// number * numerator / denominator, rounded to the nearest whole number, halves
+// away from zero; the number itself for a denominator of 0.
+int mulDiv(int number, int numerator, int denominator);
+
+// Done once, after the definition is read and before the window is made:
+// the font follows the screen's resolution; when its text height then differs
+// from the design's, every control's place and size follow the text height,
+// and the controls that size themselves take their own sizes again. The
+// window's outer size stays as stored. Afterwards PixelsPerInch and TextHeight
+// describe the screen.
+void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure);

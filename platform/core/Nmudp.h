@@ -1,0 +1,59 @@
+#pragma once
+// The UDP component: it listens on LocalPort and announces every datagram on
+// the GUI thread through OnDataReceived, one at a time, in arrival order.
+
+#include "Events.h"
+#include "Property.h"
+#include "SocketWatch.h"
+#include "UdpSocket.h"
+
+#include <string_view>
+#include <vector>
+
+// A socket that cannot be made or bound: "Unknown Error No. " and the system's code.
+class UDPSockError : public Exception {
+public:
+    explicit UDPSockError(int code);
+};
+
+class TNMUDP : public TComponent, protected PropertyObserver {
+public:
+    explicit TNMUDP(TComponent* owner);
+    ~TNMUDP() override;
+
+    // Setting it releases the socket held before and listens on the new port.
+    Property<int> LocalPort{*this, 0};
+    TOnReceive OnDataReceived;
+
+    // Stored LocalPort is kept, not applied: the socket opens when a handler sets it.
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+
+    // During OnDataReceived: copies the datagram being announced into buffer,
+    // never more than length bytes (none for a length of 0 or less), and sets
+    // count to the number copied.
+    void ReadBuffer(char* buffer, int length, int& count);
+
+    // Raises OnDataReceived for one datagram. Every datagram read from the
+    // socket comes through here, and so may one that a fuzzer or test makes
+    // up without a socket. The payload must live until the call returns.
+    void announceDatagram(std::string_view payload, const DatagramSender& sender);
+
+    // Datagrams announced per wake of the event loop, so that painting and
+    // input are never starved however fast datagrams come.
+    static constexpr int kBatchLimit = 64;
+    // The largest payload an IPv4 UDP datagram can carry: every datagram is read whole.
+    static constexpr std::size_t kMaxDatagram = 65507;
+
+protected:
+    void propertyChanged() override;
+
+private:
+    void announceWaitingDatagrams();
+
+    UdpSocket m_socket;
+    SocketWatch m_watch;
+    // Read into once per datagram, allocated once.
+    std::vector<char> m_datagram;
+    // The datagram being announced, empty between announcements.
+    std::string_view m_announced;
+};

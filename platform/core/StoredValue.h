@@ -1,0 +1,37 @@
+#pragma once
+// One stored property's value, as a component reads it from its form's
+// definition. The reader behind it knows the storage format; a component
+// knows only its own properties' names and types.
+
+#include "Events.h"
+
+#include <functional>
+#include <string_view>
+
+class StoredValue {
+public:
+    // Each throws Exception naming the property when the value is of another type.
+    virtual AnsiString text() const = 0;
+    virtual int integer() const = 0;
+    virtual bool boolean() const = 0;
+    // The form's handler that the value names.
+    virtual EventHandler handler() const = 0;
+    // The members of a stored object, in stored order.
+    virtual void forEachMember(const std::function<void(std::string_view name, const StoredValue& value)>& read) const = 0;
+    // True for an empty list.
+    virtual bool isEmptyList() const = 0;
+    [[noreturn]] virtual void fail(const std::string& what) const = 0;
+
+    // The handler, which must be of the event's type.
+    template <class Event>
+    Event event() const
+    {
+        EventHandler bound = handler();
+        if (!std::holds_alternative<Event>(bound))
+            fail("handler '" + text() + "' does not fit this event");
+        return std::get<Event>(std::move(bound));
+    }
+
+protected:
+    ~StoredValue() = default;
+};

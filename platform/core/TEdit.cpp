@@ -1,0 +1,43 @@
+#include "TEdit.h"
+
+#include "StoredValue.h"
+
+namespace {
+
+// An edit's frame and inner margins, above and below its text together.
+constexpr int kFrameHeight = 8;
+
+} // namespace
+
+TEdit::TEdit(TComponent* owner) : TControl(owner) {}
+
+bool TEdit::readProperty(std::string_view name, const StoredValue& value)
+{
+    if (name == "Text")
+        Text.assignQuietly(value.text());
+    else if (name == "TabOrder")
+        TabOrder = value.integer();
+    else
+        return TControl::readProperty(name, value);
+    return true;
+}
+
+void TEdit::fitContents(const FitContext& context)
+{
+    // As high as a line of its text.
+    if (context.rescaled)
+        Height = context.textHeight + kFrameHeight;
+}
+
+void TEdit::createPeer(backend::WindowPeer& window)
+{
+    // What the user types is the edit's text at once, as a handler reads it.
+    m_peer = window.createEdit(place(), [this](AnsiString typed) { Text.assignQuietly(std::move(typed)); });
+    pushState();
+}
+
+void TEdit::pushState()
+{
+    m_peer->setText(Text.get());
+    m_peer->setVisible(Visible);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A single-line edit. Its Text is what a handler last set or the user last typed.
+
+#include "Controls.h"
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* owner);
+
+    Property<AnsiString> Text{*this, {}};
+    int TabOrder = 0;
+
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+    void fitContents(const FitContext& context) override;
+    bool takesFocus() const override { return true; }
+    int tabOrder() const override { return TabOrder; }
+    void createPeer(backend::WindowPeer& window) override;
+    backend::ControlPeer* peer() const override { return m_peer.get(); }
+    void pushState() override;
+
+private:
+    std::unique_ptr<backend::EditPeer> m_peer;
+};

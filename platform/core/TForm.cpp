@@ -1,0 +1,174 @@
+#include "TForm.h"
+
+#include "EventGuard.h"
+#include "FormReader.h"
+#include "FormScaling.h"
+#include "StoredValue.h"
+
+#include <algorithm>
+
+namespace {
+
+// No screen shows more than one frame in this time.
+constexpr std::chrono::milliseconds kFrameInterval{16};
+
+} // namespace
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {}
+
+TForm::~TForm()
+{
+    // The controls' peers live inside the window: destroy them first.
+    DestroyComponents();
+}
+
+const PublishedNames& TForm::published() const
+{
+    static const PublishedNames none{"TForm", {}, {}};
+    return none;
+}
+
+bool TForm::readProperty(std::string_view name, const StoredValue& value)
+{
+    if (name == "Caption")
+        Caption.assignQuietly(value.text());
+    else if (name == "Left")
+        Left = value.integer();
+    else if (name == "Top")
+        Top = value.integer();
+    else if (name == "Width")
+        Width = value.integer();
+    else if (name == "Height")
+        Height = value.integer();
+    else if (name == "Color")
+        Color = value.text();
+    else if (name == "Font")
+        Font.read(value);
+    else if (name == "PixelsPerInch")
+        PixelsPerInch = value.integer();
+    else if (name == "TextHeight")
+        TextHeight = value.integer();
+    else if (name == "OldCreateOrder")
+        OldCreateOrder = value.boolean();
+    else if (name == "OnCreate")
+        OnCreate = value.event<TNotifyEvent>();
+    else
+        return false;
+    return true;
+}
+
+void TForm::ReadDefinition(std::string_view definition)
+{
+    ReadDefinition(definition, backend::screenPixelsPerInch());
+}
+
+void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
+{
+    readFormDefinition(*this, definition);
+    scaleForm(*this, pixelsPerInch, backend::textExtent);
+    createWindow();
+    m_lastFlush = std::chrono::steady_clock::now();
+}
+
+void TForm::createWindow()
+{
+    m_window = backend::createWindow({published().className, Caption.get(), {Left, Top, Width, Height},
+                                         Color == "clBtnFace", Font, PixelsPerInch},
+        *this);
+    std::vector<TControl*> focusOrder;
+    for (TControl* control : m_controls) {
+        control->createPeer(*m_window);
+        control->clearDirty();
+        if (control->takesFocus())
+            focusOrder.push_back(control);
+    }
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+        [](TControl* a, TControl* b) { return a->tabOrder() < b->tabOrder(); });
+    std::vector<backend::ControlPeer*> peers;
+    for (TControl* control : focusOrder)
+        peers.push_back(control->peer());
+    m_window->setTabOrder(peers);
+    for (TControl* control : m_controls)
+        control->tiePeers();
+}
+
+std::exception_ptr TForm::DoCreate()
+{
+    if (!OnCreate)
+        return nullptr;
+    try {
+        OnCreate(this);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+void TForm::insertControl(TControl* control)
+{
+    control->setParent(this);
+    m_controls.push_back(control);
+}
+
+void TForm::propertyChanged()
+{
+    m_captionDirty = true;
+    requestFrame();
+}
+
+void TForm::requestFrame()
+{
+    if (m_framePending || !m_window)
+        return;
+    m_framePending = true;
+    // A change after a quiet spell shows at once; changes that follow closely
+    // are gathered into the next frame.
+    auto sinceFlush = std::chrono::steady_clock::now() - m_lastFlush;
+    auto wait = std::max(std::chrono::steady_clock::duration::zero(), kFrameInterval - sinceFlush);
+    m_window->scheduleFrame(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+}
+
+void TForm::flush()
+{
+    m_framePending = false;
+    m_lastFlush = std::chrono::steady_clock::now();
+    if (m_captionDirty) {
+        m_captionDirty = false;
+        m_window->setCaption(Caption.get());
+    }
+    for (TControl* control : m_controls) {
+        if (control->isDirty()) {
+            control->clearDirty();
+            control->pushState();
+        }
+    }
+}
+
+void TForm::frameDue()
+{
+    runGuarded([this] { flush(); });
+}
+
+void TForm::closeRequested()
+{
+    runGuarded([this] {
+        if (OnCloseRequest)
+            OnCloseRequest(*this);
+    });
+}
+
+void TForm::Show()
+{
+    flush();
+    m_window->show();
+}
+
+bool TForm::Visible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+void* TForm::Handle() const
+{
+    return m_window ? m_window->handle() : nullptr;
+}

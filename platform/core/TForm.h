@@ -1,0 +1,75 @@
+#pragma once
+// A window read from its stored definition. It owns its controls and tells the
+// toolkit about their changes once a frame, whatever the rate of changes.
+
+#include "Controls.h"
+#include "Events.h"
+#include "Published.h"
+#include "TFont.h"
+
+#include <chrono>
+#include <exception>
+#include <string_view>
+
+class TForm : public TComponent, protected PropertyObserver, public ControlParent, private backend::WindowEvents {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    Property<AnsiString> Caption{*this, {}};
+    // Outer position and size on the screen.
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    // Only clBtnFace, the dialog face, is named; any other is the window's own colour.
+    AnsiString Color = "clBtnFace";
+    TFont Font;
+    int PixelsPerInch = 96; // the resolution the layout was designed at
+    int TextHeight = 13;    // the height of "0" in Font at that resolution
+    // Kept for the record: OnCreate always runs once the form is complete.
+    bool OldCreateOrder = false;
+    TNotifyEvent OnCreate;
+    // Told when the user closes the window; the application object listens.
+    std::function<void(TForm&)> OnCloseRequest;
+
+    // What the definition may name; a form class gives its own.
+    virtual const PublishedNames& published() const;
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+
+    // Reads the definition, binding fields and handlers by name, scales it to
+    // the screen, then builds the window and its controls. Throws Exception
+    // naming what is wrong.
+    void ReadDefinition(std::string_view definition);
+    // The same for a screen of the given resolution in pixels per inch.
+    void ReadDefinition(std::string_view definition, int pixelsPerInch);
+    // Runs OnCreate; returns the exception it raised, for its owner to show.
+    std::exception_ptr DoCreate();
+
+    // The window (a QWidget* or an HWND), once made.
+    void* Handle() const;
+
+    void Show();
+    bool Visible() const;
+
+    const std::vector<TControl*>& Controls() const { return m_controls; }
+    void insertControl(TControl* control);
+
+    void requestFrame() override;
+    // Pushes every changed control to the toolkit now.
+    void flush();
+
+protected:
+    void propertyChanged() override;
+
+private:
+    void closeRequested() override;
+    void frameDue() override;
+    void createWindow();
+
+    std::vector<TControl*> m_controls;
+    std::unique_ptr<backend::WindowPeer> m_window;
+    bool m_framePending = false;
+    std::chrono::steady_clock::time_point m_lastFlush;
+    bool m_captionDirty = false;
+};

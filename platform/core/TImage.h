@@ -1,0 +1,26 @@
+#pragma once
+// A picture on the form, decoded once when the form is read.
+
+#include "Controls.h"
+#include "JpegDecoder.h"
+
+class TImage : public TControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    RgbImage Picture;
+    // Sized to the picture rather than to the stored size.
+    bool AutoSize = false;
+    // What the picture shows, in words: the name assistive technology gives
+    // it. No tooltip shows it.
+    Property<AnsiString> Hint{*this, {}};
+
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+    void fitContents(const FitContext& context) override;
+    void createPeer(backend::WindowPeer& window) override;
+    backend::ControlPeer* peer() const override { return m_peer.get(); }
+    void pushState() override;
+
+private:
+    std::unique_ptr<backend::ImagePeer> m_peer;
+};

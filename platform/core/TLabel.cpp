@@ -1,0 +1,64 @@
+#include "TLabel.h"
+
+#include "AccessibleText.h"
+#include "StoredValue.h"
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+
+bool TLabel::readProperty(std::string_view name, const StoredValue& value)
+{
+    if (name == "Caption")
+        Caption.assignQuietly(value.text());
+    else if (name == "AutoSize")
+        AutoSize = value.boolean();
+    else if (name == "FocusControl")
+        m_focusControlName = value.text();
+    else
+        return TControl::readProperty(name, value);
+    return true;
+}
+
+void TLabel::Loaded()
+{
+    if (m_focusControlName.empty())
+        return;
+    FocusControl = dynamic_cast<TControl*>(Owner() ? Owner()->FindComponent(m_focusControlName) : nullptr);
+    if (!FocusControl)
+        throw Exception("FocusControl '" + m_focusControlName + "' is no control of the form");
+}
+
+void TLabel::tiePeers()
+{
+    if (!FocusControl || !FocusControl->peer())
+        return;
+    m_peer->setFocusControl(*FocusControl->peer());
+    nameFocusControl();
+}
+
+void TLabel::nameFocusControl()
+{
+    if (FocusControl && FocusControl->peer())
+        FocusControl->peer()->setAccessibleName(accessibleNameFromCaption(Caption.get()));
+}
+
+void TLabel::fitContents(const FitContext& context)
+{
+    if (!context.rescaled || !AutoSize)
+        return;
+    backend::TextExtent caption = context.measure(context.font, Caption.get());
+    Width = caption.width;
+    Height = caption.height;
+}
+
+void TLabel::createPeer(backend::WindowPeer& window)
+{
+    m_peer = window.createLabel(place());
+    pushState();
+}
+
+void TLabel::pushState()
+{
+    m_peer->setCaption(Caption.get());
+    m_peer->setVisible(Visible);
+    nameFocusControl();
+}

@@ -1,0 +1,26 @@
+#include "TStatusBar.h"
+
+#include "StoredValue.h"
+
+TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {}
+
+bool TStatusBar::readProperty(std::string_view name, const StoredValue& value)
+{
+    if (name == "SimpleText")
+        SimpleText.assignQuietly(value.text());
+    else
+        return TControl::readProperty(name, value);
+    return true;
+}
+
+void TStatusBar::createPeer(backend::WindowPeer& window)
+{
+    m_peer = window.createStatusBar(place());
+    pushState();
+}
+
+void TStatusBar::pushState()
+{
+    m_peer->setText(SimpleText.get());
+    m_peer->setVisible(Visible);
+}

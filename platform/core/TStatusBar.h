@@ -1,0 +1,20 @@
+#pragma once
+// The status line along the form's bottom edge, showing one text across its width.
+
+#include "Controls.h"
+
+class TStatusBar : public TControl {
+public:
+    explicit TStatusBar(TComponent* owner);
+
+    Property<AnsiString> SimpleText{*this, {}};
+
+    bool readProperty(std::string_view name, const StoredValue& value) override;
+    backend::Anchoring anchoring() const override { return backend::Anchoring::BottomEdge; }
+    void createPeer(backend::WindowPeer& window) override;
+    backend::ControlPeer* peer() const override { return m_peer.get(); }
+    void pushState() override;
+
+private:
+    std::unique_ptr<backend::StatusBarPeer> m_peer;
+};

@@ -1,0 +1,108 @@
+// The toolkit, its event loop and the error box, over QApplication.
+
+#include "Backend.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct Toolkit {
+    // The program takes no options: the toolkit sees only the program's path.
+    std::string programPath;
+    int argc = 1;
+    char* argv[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> application;
+    std::function<void()> releaseForms;
+};
+
+// Never destroyed: the application object asks after it from its own
+// destructor, at exit, when a static here might be gone already.
+Toolkit& toolkit()
+{
+    static Toolkit& instance = *new Toolkit;
+    return instance;
+}
+
+// The toolkit's own statics, made while the program ran, are destroyed at exit
+// in reverse order of their making; the forms and the toolkit must go before
+// any of them. An exit handler registered after the last of them runs first,
+// so it is registered again at each point that may be the last.
+void releaseAtExit()
+{
+    std::atexit([] { toolkit().releaseForms(); });
+}
+
+// The form scales itself to the screen's resolution and lays itself out in
+// the screen's pixels; the toolkit must not scale it a second time. Qt would
+// turn Xft.dpi, QT_FONT_DPI or QT_SCALE_FACTOR into a scale factor of its own,
+// and nothing but its environment turns that off. The program takes no
+// settings from its environment, so the toolkit gets none that scale.
+void keepToolkitFromScaling()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY"})
+        qunsetenv(name);
+}
+
+} // namespace
+
+namespace backend {
+
+std::string startToolkit(std::function<void()> releaseForms)
+{
+    Toolkit& state = toolkit();
+    state.releaseForms = std::move(releaseForms);
+    if (!QCoreApplication::instance()) {
+        std::error_code error;
+        state.programPath = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        if (state.programPath.empty())
+            state.programPath = "udplamp";
+        state.argv[0] = state.programPath.data();
+        keepToolkitFromScaling();
+        state.application = std::make_unique<QApplication>(state.argc, state.argv);
+    }
+    // The main form's closing ends the program, not the last window's.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The program's icon is stored as MAINICON; every window and the task bar show it.
+    QIcon icon(QStringLiteral(":/udplamp/MAINICON"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+bool toolkitRunning()
+{
+    return QCoreApplication::instance() != nullptr;
+}
+
+void stopToolkit()
+{
+    toolkit().application.reset();
+}
+
+void runEventLoop()
+{
+    QApplication::exec();
+    releaseAtExit();
+}
+
+void quitEventLoop()
+{
+    QCoreApplication::exit(0);
+}
+
+void showErrorBox(std::string_view caption, std::string_view text)
+{
+    QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
+    box.exec();
+    releaseAtExit();
+}
+
+} // namespace backend

@@ -1,0 +1,131 @@
+// A form's window over a top-level QWidget, with its frame timer.
+
+#include "QtAccessible.h"
+#include "QtControls.h"
+#include "QtFont.h"
+#include "QtText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace {
+
+// A reader finds it as a frame named by its caption, not as Qt's filler for
+// a plain QWidget.
+class FormWindow : public QWidget, public AccessibleRole {
+public:
+    explicit FormWindow(backend::WindowEvents& events) : m_events(events) { installAccessibleRoles(); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
+
+    // Places the window's frame at left, top with the given outer size. A
+    // window manager's frame is known only once it has framed the window:
+    // until then the whole size is the client area.
+    void setOuterGeometry(const backend::Bounds& outer)
+    {
+        m_outerSize = QSize(outer.width, outer.height);
+        m_framePending = true;
+        move(outer.left, outer.top); // a window's position is its frame's
+        resize(m_outerSize);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (m_framePending && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            fitIntoFrame();
+        return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        m_events.closeRequested();
+    }
+
+private:
+    // Once the frame is known, the client area is what it leaves of the outer
+    // size; later resizes are the user's.
+    void fitIntoFrame()
+    {
+        QSize frame = frameGeometry().size() - size();
+        if (frame.width() <= 0 && frame.height() <= 0)
+            return;
+        m_framePending = false;
+        resize(m_outerSize - frame);
+    }
+
+    backend::WindowEvents& m_events;
+    QSize m_outerSize;
+    bool m_framePending = false;
+};
+
+class QtWindowPeer : public backend::WindowPeer {
+public:
+    QtWindowPeer(const backend::WindowDescription& description, backend::WindowEvents& events)
+        : m_window(events), m_pixelsPerInch(description.pixelsPerInch)
+    {
+        m_window.setWindowTitle(toQString(description.caption));
+        m_window.setOuterGeometry(description.outer);
+        // Labels and edits take the form's font.
+        m_window.setFont(toQFont(description.font));
+        // The dialog face as the style draws buttons, or the window's own colour.
+        QPalette palette = m_window.palette();
+        palette.setColor(QPalette::Window,
+            QApplication::palette().color(description.buttonFace ? QPalette::Button : QPalette::Window));
+        m_window.setPalette(palette);
+        m_window.setAutoFillBackground(true);
+
+        m_frameTimer.setSingleShot(true);
+        m_frameTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_frameTimer, &QTimer::timeout, [&events] { events.frameDue(); });
+    }
+
+    void* handle() const override { return const_cast<FormWindow*>(&m_window); }
+    void setCaption(std::string_view caption) override { m_window.setWindowTitle(toQString(caption)); }
+    void show() override { m_window.show(); }
+    bool isVisible() const override { return m_window.isVisible(); }
+
+    void scheduleFrame(int delayMilliseconds) override
+    {
+        if (!m_frameTimer.isActive())
+            m_frameTimer.start(delayMilliseconds);
+    }
+
+    void setTabOrder(const std::vector<backend::ControlPeer*>& order) override
+    {
+        for (std::size_t i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(static_cast<QWidget*>(order[i - 1]->handle()), static_cast<QWidget*>(order[i]->handle()));
+    }
+
+    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override
+    {
+        return makeLabel(&m_window, place);
+    }
+    std::unique_ptr<backend::EditPeer> createEdit(const backend::ControlPlace& place,
+        std::function<void(AnsiString)> onTyped) override
+    {
+        return makeEdit(&m_window, place, std::move(onTyped));
+    }
+    std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override
+    {
+        return makeImage(&m_window, place, picture);
+    }
+    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override
+    {
+        return makeStatusBar(&m_window, place, m_pixelsPerInch);
+    }
+
+private:
+    FormWindow m_window;
+    QTimer m_frameTimer;
+    int m_pixelsPerInch;
+};
+
+} // namespace
+
+std::unique_ptr<backend::WindowPeer> backend::createWindow(const WindowDescription& description, WindowEvents& events)
+{
+    return std::make_unique<QtWindowPeer>(description, events);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// What the Win32 parts of the backend share: a control's own child window,
+// texts, fonts, and the messages the backend posts to itself.
+
+#include "AnsiCodePage.h"
+#include "Backend.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Posted to a form's window: the frame is due.
+constexpr UINT WM_UDPLAMP_FRAME = WM_APP + 1;
+// Posted by Windows Sockets to a watcher's window: a datagram waits.
+constexpr UINT WM_UDPLAMP_SOCKET = WM_APP + 2;
+
+inline HINSTANCE programInstance()
+{
+    return GetModuleHandleW(nullptr);
+}
+
+// Texts of the program (8-bit ANSI) to and from the wide texts windows hold.
+inline std::wstring toWide(std::string_view text)
+{
+    std::u16string units = ansiToUtf16(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+inline AnsiString fromWide(std::wstring_view text)
+{
+    return utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// The form's font as the screen draws it; Height as CreateFont takes it.
+inline HFONT createFont(const TFont& font)
+{
+    return CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, toWide(font.Name).c_str());
+}
+
+// A child window that wants its WM_COMMAND notifications keeps one of these in
+// its GWLP_USERDATA; the form's window passes the notifications on.
+class ChildNotifications {
+public:
+    virtual void command(WORD code) = 0;
+
+protected:
+    ~ChildNotifications() = default;
+};
+
+// A control's own child window at its place, in the form's font unless it
+// keeps the system's, destroyed with its peer. A control that takes focus is a tab stop; one anchored to
+// the bottom edge is moved there by the form's window on every resize.
+template <class Interface>
+class ChildPeer : public Interface {
+public:
+    ChildPeer(HWND form, const backend::ControlPlace& place, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0,
+        bool formFont = true)
+    {
+        const backend::Bounds& bounds = place.bounds;
+        m_window = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style | (place.takesFocus ? WS_TABSTOP : 0),
+            bounds.left, bounds.top, bounds.width, bounds.height, form, nullptr, programInstance(), nullptr);
+        if (formFont)
+            SendMessageW(m_window, WM_SETFONT, SendMessageW(form, WM_GETFONT, 0, 0), FALSE);
+        if (place.visible)
+            ShowWindow(m_window, SW_SHOWNA);
+    }
+    ~ChildPeer() override { destroyWindow(); }
+    ChildPeer(const ChildPeer&) = delete;
+    ChildPeer& operator=(const ChildPeer&) = delete;
+
+    void* handle() const override { return m_window; }
+
+    // Showing or hiding only when it changes, so that an unchanged control is not
+    // redrawn. The window's own flag counts, not whether its form is shown yet.
+    void setVisible(bool visible) override
+    {
+        bool shown = (GetWindowLongW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != visible)
+            ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
+    }
+
+protected:
+    HWND window() const { return m_window; }
+    void destroyWindow()
+    {
+        if (m_window)
+            DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    void setWindowText(std::string_view text) { SetWindowTextW(m_window, toWide(text).c_str()); }
+
+private:
+    HWND m_window = nullptr;
+};
+
+// The makers behind the form window's createLabel, createEdit, createImage and
+// createStatusBar, each in its control's own file.
+std::unique_ptr<backend::LabelPeer> makeLabel(HWND form, const backend::ControlPlace& place);
+std::unique_ptr<backend::EditPeer> makeEdit(HWND form, const backend::ControlPlace& place,
+    std::function<void(AnsiString)> onTyped);
+std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture);
+std::unique_ptr<backend::StatusBarPeer> makeStatusBar(HWND form, const backend::ControlPlace& place);
+
+// Whether the window is a form's (the event loop gives forms dialog-box keys).
+bool isFormWindow(HWND window);

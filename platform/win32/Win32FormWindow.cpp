@@ -1,0 +1,194 @@
+// A form's window: a top-level window of its own class, with the form's font
+// and its frame timer.
+
+#include "Win32Controls.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT_PTR kFrameTimer = 1;
+
+LRESULT CALLBACK formWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class Win32WindowPeer : public backend::WindowPeer {
+public:
+    Win32WindowPeer(const backend::WindowDescription& description, backend::WindowEvents& events) : m_events(events)
+    {
+        // One window class for each form class, named after it.
+        const std::wstring className = toWide(description.className);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &formWindowProcedure;
+        windowClass.hInstance = programInstance();
+        windowClass.hIcon = LoadIconW(programInstance(), L"MAINICON");
+        windowClass.hIconSm = static_cast<HICON>(LoadImageW(programInstance(), L"MAINICON", IMAGE_ICON,
+            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>((description.buttonFace ? COLOR_BTNFACE : COLOR_WINDOW) + 1);
+        windowClass.lpszClassName = className.c_str();
+        RegisterClassExW(&windowClass); // fails harmlessly for the second form of a class
+
+        m_font = createFont(description.font);
+        const backend::Bounds& outer = description.outer;
+        CreateWindowExW(0, className.c_str(), toWide(description.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+            outer.left, outer.top, outer.width, outer.height, nullptr, nullptr, programInstance(), this);
+        if (!m_window) {
+            DeleteObject(m_font);
+            throw Exception("Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
+        }
+    }
+
+    ~Win32WindowPeer() override
+    {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0); // nothing of the form is asked from here on
+        DestroyWindow(m_window);
+        DeleteObject(m_font);
+    }
+
+    void* handle() const override { return m_window; }
+    void setCaption(std::string_view caption) override { SetWindowTextW(m_window, toWide(caption).c_str()); }
+
+    void show() override
+    {
+        ShowWindow(m_window, SW_SHOWNORMAL);
+        UpdateWindow(m_window);
+    }
+
+    bool isVisible() const override { return IsWindowVisible(m_window); }
+
+    void scheduleFrame(int delayMilliseconds) override
+    {
+        if (delayMilliseconds <= 0)
+            PostMessageW(m_window, WM_UDPLAMP_FRAME, 0, 0);
+        else
+            SetTimer(m_window, kFrameTimer, static_cast<UINT>(delayMilliseconds), nullptr);
+    }
+
+    // The keyboard goes through a window's children in their stacking order.
+    void setTabOrder(const std::vector<backend::ControlPeer*>& order) override
+    {
+        HWND previous = HWND_TOP;
+        for (backend::ControlPeer* control : order) {
+            auto* child = static_cast<HWND>(control->handle());
+            SetWindowPos(child, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = child;
+        }
+    }
+
+    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override
+    {
+        return anchored(makeLabel(m_window, place), place);
+    }
+    std::unique_ptr<backend::EditPeer> createEdit(const backend::ControlPlace& place,
+        std::function<void(AnsiString)> onTyped) override
+    {
+        return anchored(makeEdit(m_window, place, std::move(onTyped)), place);
+    }
+    std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override
+    {
+        return anchored(makeImage(m_window, place, picture), place);
+    }
+    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override
+    {
+        return anchored(makeStatusBar(m_window, place), place);
+    }
+
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    // Remembers a control that follows the window's bottom edge, and puts it there.
+    template <class Peer>
+    std::unique_ptr<Peer> anchored(std::unique_ptr<Peer> peer, const backend::ControlPlace& place)
+    {
+        if (place.anchoring == backend::Anchoring::BottomEdge) {
+            m_bottomAnchored.push_back(static_cast<HWND>(peer->handle()));
+            followResize();
+        }
+        return peer;
+    }
+
+    // A control anchored to the bottom edge sits there at the full width.
+    void followResize()
+    {
+        RECT client;
+        GetClientRect(m_window, &client);
+        for (HWND child : m_bottomAnchored) {
+            if (!IsWindow(child))
+                continue;
+            RECT own;
+            GetWindowRect(child, &own);
+            const int height = own.bottom - own.top;
+            SetWindowPos(child, nullptr, 0, client.bottom - height, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    friend LRESULT CALLBACK formWindowProcedure(HWND, UINT, WPARAM, LPARAM);
+
+    backend::WindowEvents& m_events;
+    HWND m_window = nullptr;
+    HFONT m_font = nullptr;
+    std::vector<HWND> m_bottomAnchored;
+};
+
+LRESULT CALLBACK formWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* peer = static_cast<Win32WindowPeer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        peer->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+    }
+    auto* peer = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!peer)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return peer->handle(window, message, wParam, lParam);
+}
+
+LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // Hidden now, destroyed with the form, which decides what closing means.
+        ShowWindow(window, SW_HIDE);
+        m_events.closeRequested();
+        return 0;
+    case WM_SIZE:
+        followResize();
+        return 0;
+    case WM_SETFOCUS:
+        // The first field in tab order takes the focus, as in a dialog box.
+        if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE))
+            SetFocus(first);
+        return 0;
+    case WM_COMMAND:
+        if (lParam) {
+            auto* child = reinterpret_cast<ChildNotifications*>(GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
+            if (child)
+                child->command(HIWORD(wParam));
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
+    case WM_TIMER:
+        if (wParam != kFrameTimer)
+            break;
+        KillTimer(window, kFrameTimer);
+        [[fallthrough]];
+    case WM_UDPLAMP_FRAME:
+        m_events.frameDue();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+std::unique_ptr<backend::WindowPeer> backend::createWindow(const WindowDescription& description, WindowEvents& events)
+{
+    return std::make_unique<Win32WindowPeer>(description, events);
+}
+
+bool isFormWindow(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC)) == &formWindowProcedure;
+}
