@@ -4,6 +4,7 @@
 
 #include "AnsiCodePage.h"
 #include "Backend.h"
+#include "Win32Accessible.h"
 
 #include <windows.h>
 
@@ -74,14 +75,26 @@ public:
 
     // Showing or hiding only when it changes, so that an unchanged control is not
     // redrawn. The window's own flag counts, not whether its form is shown yet.
+    // Once the form shows, the change is announced as one of the invisible
+    // state: Wine does not send Windows' own show and hide events.
     void setVisible(bool visible) override
     {
         bool shown = (GetWindowLongW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (shown != visible)
-            ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
+        if (shown == visible)
+            return;
+        ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
+        if (IsWindowVisible(GetParent(m_window)))
+            announceStateChange(m_window);
+    }
+
+    void setAccessibleName(std::string_view name) override
+    {
+        describeToAccessibility(m_window, OBJID_CLIENT, accessibleRole(), toWide(name));
     }
 
 protected:
+    // The role Active Accessibility gives the control; the system's own unless a kind says.
+    virtual long accessibleRole() const { return kSystemRole; }
     HWND window() const { return m_window; }
     void destroyWindow()
     {

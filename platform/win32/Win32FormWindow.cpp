@@ -37,6 +37,7 @@ public:
             DeleteObject(m_font);
             throw Exception("Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
         }
+        describeWindow(description.caption);
     }
 
     ~Win32WindowPeer() override
@@ -47,7 +48,11 @@ public:
     }
 
     void* handle() const override { return m_window; }
-    void setCaption(std::string_view caption) override { SetWindowTextW(m_window, toWide(caption).c_str()); }
+    void setCaption(std::string_view caption) override
+    {
+        SetWindowTextW(m_window, toWide(caption).c_str());
+        describeWindow(caption);
+    }
 
     void show() override
     {
@@ -97,6 +102,13 @@ public:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // A reader finds a window named by its caption, as Windows answers by
+    // itself and Wine does not.
+    void describeWindow(std::string_view caption)
+    {
+        describeToAccessibility(m_window, OBJID_WINDOW, ROLE_SYSTEM_WINDOW, toWide(caption));
+    }
+
     // Remembers a control that follows the window's bottom edge, and puts it there.
     template <class Peer>
     std::unique_ptr<Peer> anchored(std::unique_ptr<Peer> peer, const backend::ControlPlace& place)

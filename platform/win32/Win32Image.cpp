@@ -55,6 +55,10 @@ public:
             DeleteObject(m_bitmap);
     }
 
+protected:
+    // A reader finds a graphic, named by the core (Wine's own answer is a client).
+    long accessibleRole() const override { return ROLE_SYSTEM_GRAPHIC; }
+
 private:
     HBITMAP m_bitmap = nullptr;
 };

@@ -11,6 +11,18 @@ public:
     }
 
     void setCaption(std::string_view caption) override { setWindowText(caption); }
+
+    // Windows' own rules take a field's label from the window just before it
+    // in the stacking order: the label goes there. Labels take no focus, so
+    // the keyboard's order through the fields stays as it was.
+    void setFocusControl(backend::ControlPeer& control) override
+    {
+        auto* field = static_cast<HWND>(control.handle());
+        HWND before = GetWindow(field, GW_HWNDPREV);
+        if (before == window())
+            return;
+        SetWindowPos(window(), before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 };
 
 } // namespace

@@ -23,6 +23,10 @@ public:
     {
         std::wstring wide = toWide(text);
         SendMessageW(window(), SB_SETTEXTW, SBT_NOBORDERS, reinterpret_cast<LPARAM>(wide.c_str()));
+        // A reader finds a status bar named by its text (Wine's own answer is
+        // a client); the text changes without WM_SETTEXT, so the new name is
+        // announced here.
+        describeToAccessibility(window(), OBJID_CLIENT, ROLE_SYSTEM_STATUSBAR, std::move(wide));
     }
 };
 
