@@ -15,6 +15,36 @@ struct Description {
     WNDPROC previous; // the window's own procedure, which does the rest
 };
 
+// Active Accessibility and COM, loaded when a reader first asks, so that the
+// program starts as fast as without them; null where they cannot be loaded.
+struct Accessibility {
+    decltype(&CoInitializeEx) coInitializeEx;
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject;
+    decltype(&LresultFromObject) lresultFromObject;
+    decltype(&SysAllocStringLen) sysAllocStringLen;
+};
+
+template <class Function>
+Function function(const wchar_t* library, const char* name)
+{
+    HMODULE module = LoadLibraryW(library); // stays loaded for the program's life
+    FARPROC found = module ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
+const Accessibility* accessibility()
+{
+    static const Accessibility loaded{
+        function<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"),
+        function<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
+        function<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+        function<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
+    };
+    bool complete = loaded.coInitializeEx && loaded.createStdAccessibleObject && loaded.lresultFromObject
+        && loaded.sysAllocStringLen;
+    return complete ? &loaded : nullptr;
+}
+
 Description* descriptionOf(HWND window)
 {
     return IsWindow(window) ? static_cast<Description*>(GetPropW(window, kProperty)) : nullptr;
@@ -70,7 +100,7 @@ public:
             return E_FAIL;
         if (description->name.empty())
             return S_FALSE;
-        *name = SysAllocStringLen(description->name.data(), static_cast<UINT>(description->name.size()));
+        *name = accessibility()->sysAllocStringLen(description->name.data(), static_cast<UINT>(description->name.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
@@ -82,7 +112,6 @@ public:
             return E_POINTER;
         if (!description)
             return E_FAIL;
-        VariantInit(role);
         role->vt = VT_I4;
         role->lVal = description->role;
         return S_OK;
@@ -133,15 +162,17 @@ private:
 
 LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
 {
-    // Objects handed to other processes need the thread in a COM apartment;
-    // a second call only counts up.
-    static const bool apartment = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const Accessibility* api = accessibility();
+    if (!api)
+        return 0;
+    // Objects handed to other processes need the thread in a COM apartment.
+    static const bool apartment = SUCCEEDED(api->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     (void)apartment;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+    if (FAILED(api->createStdAccessibleObject(window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return 0;
     auto* object = new DescribedObject(window, standard);
-    LRESULT answer = LresultFromObject(__uuidof(IAccessible), flags, object);
+    LRESULT answer = api->lresultFromObject(__uuidof(IAccessible), flags, object);
     object->Release();
     return answer;
 }
