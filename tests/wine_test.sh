@@ -87,6 +87,9 @@ expect_said Edit3 "editable text|From"
 expect_said Image1 "visible|graphic|Lamp off"
 expect_said Image2 "hidden|graphic|Lamp on"
 expect_said StatusBar1 "status bar|"
+# Each label just before its field, and Tab still through the fields in order.
+expect_said Before "Edit1:Local Port: ,Edit2:Message:,Edit3:From: "
+expect_said Tabs "Edit1,Edit2,Edit3"
 "$WINE" "$reader" events TForm1 6 </dev/null >"$work/events" 2>&1 &
 listener=$!
 for _ in $(seq 100); do

@@ -8,7 +8,10 @@
 //            lines "Window=", "Client=", "Edit1=" to "Edit3=" (the fields from
 //            top to bottom), "StatusBar1=", "Image1=" and "Image2=" (the
 //            pictures in the order they were made), each "role|name", the
-//            pictures' with "visible|" or "hidden|" before
+//            pictures' with "visible|" or "hidden|" before; then "Tabs=" with
+//            the fields in the order the Tab key moves through them, and
+//            "Before=" with the text of the window just before each field in
+//            the stacking order, where Windows looks for a field's label
 //        accessible_names events <window class> <seconds>
 //            prints "ready", then for each show, hide, state change and name
 //            change announced by the window's controls within the given time
@@ -163,8 +166,35 @@ int printForm(const wchar_t* windowClass)
     }
     std::printf("Window=%s\n", describeWindow(form, OBJID_WINDOW).c_str());
     std::printf("Client=%s\n", describeWindow(form, OBJID_CLIENT).c_str());
-    for (const auto& [what, window] : controlsOf(form))
+    std::vector<std::pair<std::string, HWND>> controls = controlsOf(form);
+    for (const auto& [what, window] : controls)
         std::printf("%s=%s\n", what.c_str(), describeControl(what, window).c_str());
+    auto nameOf = [&](HWND window) {
+        for (const auto& [what, control] : controls) {
+            if (control == window)
+                return what;
+        }
+        return std::string("?");
+    };
+    // The dialog manager's order, which the program's message loop uses for Tab.
+    std::string tabs;
+    HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
+    for (HWND at = first; at; at = GetNextDlgTabItem(form, at, FALSE)) {
+        tabs += (tabs.empty() ? "" : ",") + nameOf(at);
+        if (GetNextDlgTabItem(form, at, FALSE) == first || tabs.size() > 200)
+            break;
+    }
+    std::printf("Tabs=%s\n", tabs.c_str());
+    std::string before;
+    for (const auto& [what, window] : controls) {
+        if (what.rfind("Edit", 0) != 0)
+            continue;
+        HWND previous = GetWindow(window, GW_HWNDPREV);
+        wchar_t text[128] = {};
+        int length = previous ? GetWindowTextW(previous, text, 128) : 0;
+        before += (before.empty() ? "" : ",") + what + ":" + printable(text, static_cast<std::size_t>(length));
+    }
+    std::printf("Before=%s\n", before.c_str());
     return 0;
 }
 
