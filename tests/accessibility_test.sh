@@ -24,6 +24,7 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck disable=SC2119 # with the window manager
 start_x_session
 
 # A session bus of its own, and on it the accessibility bus with its registry,

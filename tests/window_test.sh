@@ -43,10 +43,7 @@ shot() {
     [ -z "$shots" ] || convert "$work/$1.png" -crop 380x164+192+107 +repage "$shots/$1.png"
 }
 # How many pixels of the bulb's place are the lit glass's yellow.
-yellow() {
-    convert "$work/$1.png" -crop "52x54+$((client_x + 295))+$((client_y + 30))" +repage -depth 8 txt:- |
-        tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
-}
+yellow() { yellow_pixels "$work/$1.png" "52x54+$((client_x + 295))+$((client_y + 30))"; }
 
 shot start
 [ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"
