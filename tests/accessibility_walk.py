@@ -96,6 +96,23 @@ if frame is None:
     print("FAIL: no window named '%s' on the accessibility bus" % CAPTION)
     sys.exit(1)
 
+# Listening from the start: a program sends events only of the kinds the
+# registry tells it someone listens to, and learns of a new listener late.
+heard = []
+
+
+def hear(event):
+    try:
+        source_role = role(event.source)
+        source_name = event.source.name
+    except Exception:  # the source may be gone by the time the event is read
+        return
+    heard.append((event.type, source_role, source_name, event.detail1))
+
+
+pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-name", "object:state-changed:showing")
+pump(1.0)
+
 # The window: a frame named by its caption.
 if role(frame) != "frame":
     fail("the window's role is '%s', not frame" % role(frame))
@@ -116,31 +133,30 @@ for node in edits:
 if lamp(frame) != ["Lamp off"]:
     fail("at start the bulb reads %s, not ['Lamp off']" % lamp(frame))
 
-# Switching is announced: a listener hears of the picture that now shows.
-heard = []
+# Switching is announced: the listener hears of the picture that now shows,
+# and of the status line's new text.
+def status_heard(count):
+    return any(kind.startswith("object:property-change:accessible-name") and who == "status bar"
+               and name == "%d bytes received!" % count for kind, who, name, _ in heard)
 
 
-def hear(event):
-    try:
-        source_role = role(event.source)
-        source_name = event.source.name
-    except Exception:  # the source may be gone by the time the event is read
-        return
-    heard.append((event.type, source_role, source_name, event.detail1))
-
-
-pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-name", "object:state-changed:showing")
 sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 for command, state, count in [(b"on", "Lamp on", 2), (b"hello", "Lamp on", 5), (b"OFF", "Lamp off", 3)]:
     heard.clear()
     sender.sendto(command, ("127.0.0.1", 4000))
-    pump(1.0)
+    # Until the status line's change is heard (up to 5 s), then a little more
+    # for anything announced with it.
+    for _ in range(50):
+        pump(0.1)
+        if status_heard(count):
+            break
+    pump(0.3)
     fresh(frame)
     if lamp(frame) != [state]:
         fail("after %r the bulb reads %s, not ['%s']" % (command, lamp(frame), state))
     if status(frame) != "%d bytes received!" % count:
         fail("after %r the status bar reads %r" % (command, status(frame)))
-    if not any(kind.startswith("object:property-change:accessible-name") and who == "status bar" for kind, who, _, _ in heard):
+    if not status_heard(count):
         fail("after %r no change of the status bar's name was announced" % command)
     announced = any(
         who == "image" and name == state

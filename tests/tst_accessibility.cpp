@@ -52,7 +52,8 @@ private slots:
         const std::pair<TLabel*, TEdit*> rows[] = {{form.Label1, form.Edit1}, {form.Label2, form.Edit2}, {form.Label3, form.Edit3}};
         const QString names[] = {QStringLiteral("Local Port"), QStringLiteral("Message"), QStringLiteral("From")};
         for (std::size_t i = 0; i < std::size(rows); ++i) {
-            auto [label, edit] = rows[i];
+            TLabel* label = rows[i].first;
+            TEdit* edit = rows[i].second;
             QCOMPARE(nameOf(edit->Handle()), names[i]);
             // The field is labelled by its label, as readers find the relation.
             QCOMPARE(static_cast<QLabel*>(label->Handle())->buddy(), static_cast<QWidget*>(edit->Handle()));
