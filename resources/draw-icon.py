@@ -3,10 +3,12 @@
 
 Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
 1-bit transparency mask; the bytes are put together here) and udplamp.png (the
-same picture as RGBA, for a desktop entry) beside this script. Run it again
-after changing the drawing; the output is the same on every run.
+same picture as RGBA, for a desktop entry) beside this script, and larger
+renderings of the same skyline for desktop menus, icons/udplamp-<n>.png for n
+in 48, 64, 128 and 256. Run it again after changing the drawing; the output is
+the same on every run.
 
-Needs Pillow (Debian: python3-pil) only to write the PNG.
+Needs Pillow (Debian: python3-pil) only to write the PNGs.
 """
 
 import os
@@ -95,6 +97,66 @@ def draw():
     return outlined
 
 
+# The larger renderings draw the same buildings, windows and street with the
+# 32-pixel grid scaled to 256 pixels, an outline half a grid cell wide, and are
+# then reduced, so that every size shows the same skyline with its edges kept
+# in proportion.
+LARGE_SIZES = (48, 64, 128, 256)
+LARGE = 256
+
+
+def draw_large():
+    scale = LARGE // SIZE
+    small = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
+    for b in BUILDINGS:
+        # The unoutlined skyline of draw(), cell by cell; only the outline
+        # differs in width.
+        left, right, roof = b["left"], b["right"], b["roof"]
+        if "antenna" in b:
+            x, top = b["antenna"]
+            for y in range(top, roof + 1):
+                small[y][x] = b["shade"]
+        if "crown" in b:
+            cl, cr, ct = b["crown"]
+            for y in range(ct, roof + 1):
+                for x in range(cl, cr + 1):
+                    small[y][x] = b["shade"] if x == cr else b["face"]
+        for y in range(roof, SIZE):
+            for x in range(left, right + 1):
+                small[y][x] = b["shade"] if x == right else b["face"]
+        for y in range(roof + 2, SIZE - 3, 2):
+            for x in range(left + 1, right - 1, 2):
+                small[y][x] = 7 if (x * 5 + y * 3) % 7 == 0 else b["window"]
+    for y in (SIZE - 2, SIZE - 1):
+        small[y] = [STREET] * SIZE
+
+    big = [[small[y // scale][x // scale] for x in range(LARGE)] for y in range(LARGE)]
+    # The outline: every pixel within half a cell of the sky, stepping to
+    # neighbours as draw() does.
+    edge = [[False] * LARGE for _ in range(LARGE)]
+    frontier = [(x, y) for y in range(LARGE) for x in range(LARGE) if big[y][x] is TRANSPARENT]
+    for _ in range(scale // 2):
+        grown = []
+        for x, y in frontier:
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < LARGE and 0 <= ny < LARGE and big[ny][nx] is not TRANSPARENT \
+                        and not edge[ny][nx]:
+                    edge[ny][nx] = True
+                    grown.append((nx, ny))
+        frontier = grown
+    return [[OUTLINE if edge[y][x] else big[y][x] for x in range(LARGE)] for y in range(LARGE)]
+
+
+def large_images():
+    image = png_image(draw_large())
+    # Reduced by averaging, in premultiplied alpha so that the sky's hidden
+    # colour never darkens an edge.
+    premultiplied = image.convert("RGBa")
+    for size in LARGE_SIZES:
+        yield size, premultiplied.resize((size, size), Image.BOX).convert("RGBA")
+
+
 def ico_bytes(pixels):
     # One image: BITMAPINFOHEADER, 16 RGBQUADs, the 4-bit colour bitmap and the
     # 1-bit AND mask, both stored bottom row first. The header's height counts
@@ -123,7 +185,7 @@ def ico_bytes(pixels):
 
 
 def png_image(pixels):
-    image = Image.new("RGBA", (SIZE, SIZE))
+    image = Image.new("RGBA", (len(pixels), len(pixels)))
     for y, row in enumerate(pixels):
         for x, p in enumerate(row):
             image.putpixel((x, y), (0, 0, 0, 0) if p is TRANSPARENT else PALETTE[p] + (255,))
@@ -137,6 +199,9 @@ def main():
     with open(os.path.join(here, "udplamp.ico"), "wb") as f:
         f.write(ico_bytes(pixels))
     png_image(pixels).save(os.path.join(here, "udplamp.png"), optimize=False)
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    for size, image in large_images():
+        image.save(os.path.join(here, "icons", f"udplamp-{size}.png"), optimize=False)
 
 
 if __name__ == "__main__":
