@@ -5,12 +5,14 @@ Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
 1-bit transparency mask; the bytes are put together here) and udplamp.png (the
 same picture as RGBA, for a desktop entry) beside this script, and larger
 renderings of the same skyline for desktop menus, icons/udplamp-<n>.png for n
-in 48, 64, 128 and 256. Run it again after changing the drawing; the output is
+in 48, 64, 128 and 256, and icons/udplamp-setup.ico for the Windows installer
+(the small icon's image, then the larger ones as PNG). Run it again after changing the drawing; the output is
 the same on every run.
 
 Needs Pillow (Debian: python3-pil) only to write the PNGs.
 """
 
+import io
 import os
 import struct
 
@@ -157,7 +159,7 @@ def large_images():
         yield size, premultiplied.resize((size, size), Image.BOX).convert("RGBA")
 
 
-def ico_bytes(pixels):
+def ico_image(pixels):
     # One image: BITMAPINFOHEADER, 16 RGBQUADs, the 4-bit colour bitmap and the
     # 1-bit AND mask, both stored bottom row first. The header's height counts
     # both bitmaps, hence twice the icon's height.
@@ -177,11 +179,27 @@ def ico_bytes(pixels):
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0,
                          len(xor_data) + len(and_data), 0, 0, 16, 0)
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    image = header + palette + xor_data + and_data
+    return header + palette + xor_data + and_data
 
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+
+def ico_bytes(pixels):
+    return ico_file([(SIZE, 16, 4, ico_image(pixels))])
+
+
+def ico_file(images):
+    # images: (size, colour count, bits per pixel, data); 256 is stored as 0.
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, colours, bits, data in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset)
+        offset += len(data)
+    return directory + b"".join(data for _, _, _, data in images)
+
+
+def png_bytes(image):
+    out = io.BytesIO()
+    image.save(out, "PNG", optimize=False)
+    return out.getvalue()
 
 
 def png_image(pixels):
@@ -200,8 +218,12 @@ def main():
         f.write(ico_bytes(pixels))
     png_image(pixels).save(os.path.join(here, "udplamp.png"), optimize=False)
     os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    setup_images = [(SIZE, 16, 4, ico_image(pixels))]
     for size, image in large_images():
         image.save(os.path.join(here, "icons", f"udplamp-{size}.png"), optimize=False)
+        setup_images.append((size, 0, 32, png_bytes(image)))
+    with open(os.path.join(here, "icons", "udplamp-setup.ico"), "wb") as f:
+        f.write(ico_file(setup_images))
 
 
 if __name__ == "__main__":
