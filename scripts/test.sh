@@ -23,3 +23,9 @@ cd ..
 scripts/build-win32.sh
 cd build-win32
 ctest --output-on-failure --timeout 600
+cd ..
+
+# The packages: the Debian package (lintian, the validators, installed, run and
+# removed with apt) and the Windows zip and installer (run under Wine).
+scripts/package.sh
+tests/package_test.sh
