@@ -30,6 +30,10 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# The installer and the program are 32-bit, which Wine runs only where the
+# kernel runs 32-bit code.
+wine --version >/dev/null 2>&1 ||
+    fail "Wine cannot start here: $(wine --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
 start_x_session
 
 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"

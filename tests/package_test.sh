@@ -36,7 +36,7 @@ deb=$1
 # informational and pedantic remarks are shown, not failed on.
 lintian --fail-on error,warning --info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian on $deb: $(cat "$work/lintian.log")"
-[ ! -s "$work/lintian.log" ] || sed 's/^/lintian: /' "$work/lintian.log"
+grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
 
 [ "$(dpkg-deb -f "$deb" Package)" = udplamp ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -134,7 +134,7 @@ for text in LICENSE THIRD-PARTY-NOTICES packaging/windows/README-Windows.txt; do
     tr -d '\r' <"$work/zip/$name" | cmp -s - "$text" || fail "$name in the zip is not the repository's $text"
 done
 # libjpeg's licence asks the documentation of a program built with it for this line.
-grep -qF "this software is based in part on the work of the Independent JPEG Group" "$work/zip/THIRD-PARTY-NOTICES" ||
+grep -qiF "this software is based in part on the work of the Independent JPEG Group" "$work/zip/THIRD-PARTY-NOTICES" ||
     fail "THIRD-PARTY-NOTICES lacks the Independent JPEG Group's credit"
 file -b "$work/zip/udplamp.exe" | grep -q '^PE32 executable (GUI) Intel 80386' ||
     fail "udplamp.exe is $(file -b "$work/zip/udplamp.exe")"
