@@ -136,8 +136,9 @@ done
 # libjpeg's licence asks the documentation of a program built with it for this line.
 grep -qiF "this software is based in part on the work of the Independent JPEG Group" "$work/zip/THIRD-PARTY-NOTICES" ||
     fail "THIRD-PARTY-NOTICES lacks the Independent JPEG Group's credit"
-file -b "$work/zip/udplamp.exe" | grep -q '^PE32 executable (GUI) Intel 80386' ||
-    fail "udplamp.exe is $(file -b "$work/zip/udplamp.exe")"
+i686-w64-mingw32-objdump -p "$work/zip/udplamp.exe" >"$work/exe.txt" 2>&1 || fail "udplamp.exe: $(cat "$work/exe.txt")"
+grep -q 'file format pei-i386' "$work/exe.txt" || fail "udplamp.exe is not a 32-bit Windows program"
+grep -q 'Subsystem.*(Windows GUI)' "$work/exe.txt" || fail "udplamp.exe is not a Windows GUI program"
 # The version resource that Windows shows in the file's properties.
 resource_value() { strings -el "$work/zip/udplamp.exe" | grep -A1 -x "$1" | sed -n 2p; }
 [ "$(resource_value ProductName)" = udplamp ] || fail "ProductName: '$(resource_value ProductName)'"
