@@ -95,6 +95,12 @@ for text in "NAME" "SYNOPSIS" "DESCRIPTION" "EXIT STATUS" "FILES" "SEE ALSO" "pr
     grep -qF "$text" "$work/manual.txt" || fail "the manual page lacks \"$text\""
 done
 
+# Every file that names the release names this one.
+[ "$(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+grep -qF "udplamp $version" "$work/manual.txt" || fail "the manual page is not for udplamp $version"
+grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" ||
+    fail "the metainfo lists no release $version"
+
 # Installed with apt, as a user would, from a clean start.
 if dpkg-query -W -f='${Status}' udplamp 2>/dev/null | grep -q installed; then
     apt-get remove -y udplamp >"$work/apt.log" 2>&1 || fail "could not remove an earlier udplamp: $(cat "$work/apt.log")"
