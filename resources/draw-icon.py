@@ -6,8 +6,8 @@ Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
 same picture as RGBA, for a desktop entry) beside this script, and larger
 renderings of the same skyline for desktop menus, icons/udplamp-<n>.png for n
 in 48, 64, 128 and 256, and icons/udplamp-setup.ico for the Windows installer
-(the small icon's image, then the larger ones as PNG). Run it again after changing the drawing; the output is
-the same on every run.
+(the small icon's image, then the larger ones as PNG). Run it again after
+changing the drawing; the output is the same on every run.
 
 Needs Pillow (Debian: python3-pil) only to write the PNGs.
 """
@@ -59,7 +59,7 @@ BUILDINGS = [
 ]
 
 
-def draw():
+def skyline():
     pixels = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
 
     def fill(left, top, right, bottom, colour):
@@ -85,69 +85,44 @@ def draw():
                 pixels[y][x] = 7 if lit else b["window"]
 
     fill(0, SIZE - 2, SIZE - 1, SIZE - 1, STREET)
+    return pixels
 
-    # A dark edge against the sky keeps the skyline readable on any background.
-    outlined = [row[:] for row in pixels]
-    for y in range(SIZE):
-        for x in range(SIZE):
-            if pixels[y][x] is TRANSPARENT:
-                continue
+
+def outlined(pixels, width):
+    # A dark edge against the sky keeps the skyline readable on any
+    # background: every pixel within width steps (up, down, left or right) of
+    # the sky.
+    size = len(pixels)
+    result = [row[:] for row in pixels]
+    frontier = [(x, y) for y in range(size) for x in range(size) if pixels[y][x] is TRANSPARENT]
+    for _ in range(width):
+        reached = []
+        for x, y in frontier:
             for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                 nx, ny = x + dx, y + dy
-                if 0 <= nx < SIZE and 0 <= ny < SIZE and pixels[ny][nx] is TRANSPARENT:
-                    outlined[y][x] = OUTLINE
-    return outlined
+                if 0 <= nx < size and 0 <= ny < size and result[ny][nx] not in (TRANSPARENT, OUTLINE):
+                    result[ny][nx] = OUTLINE
+                    reached.append((nx, ny))
+        frontier = reached
+    return result
 
 
-# The larger renderings draw the same buildings, windows and street with the
-# 32-pixel grid scaled to 256 pixels, an outline half a grid cell wide, and are
-# then reduced, so that every size shows the same skyline with its edges kept
-# in proportion.
+def draw():
+    return outlined(skyline(), 1)
+
+
+# The larger renderings draw the same skyline with each of its pixels made an
+# 8 x 8 square and an outline half as wide, then reduce it, so that every size
+# shows the same picture with its edges in proportion.
 LARGE_SIZES = (48, 64, 128, 256)
 LARGE = 256
 
 
 def draw_large():
     scale = LARGE // SIZE
-    small = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
-    for b in BUILDINGS:
-        # The unoutlined skyline of draw(), cell by cell; only the outline
-        # differs in width.
-        left, right, roof = b["left"], b["right"], b["roof"]
-        if "antenna" in b:
-            x, top = b["antenna"]
-            for y in range(top, roof + 1):
-                small[y][x] = b["shade"]
-        if "crown" in b:
-            cl, cr, ct = b["crown"]
-            for y in range(ct, roof + 1):
-                for x in range(cl, cr + 1):
-                    small[y][x] = b["shade"] if x == cr else b["face"]
-        for y in range(roof, SIZE):
-            for x in range(left, right + 1):
-                small[y][x] = b["shade"] if x == right else b["face"]
-        for y in range(roof + 2, SIZE - 3, 2):
-            for x in range(left + 1, right - 1, 2):
-                small[y][x] = 7 if (x * 5 + y * 3) % 7 == 0 else b["window"]
-    for y in (SIZE - 2, SIZE - 1):
-        small[y] = [STREET] * SIZE
-
+    small = skyline()
     big = [[small[y // scale][x // scale] for x in range(LARGE)] for y in range(LARGE)]
-    # The outline: every pixel within half a cell of the sky, stepping to
-    # neighbours as draw() does.
-    edge = [[False] * LARGE for _ in range(LARGE)]
-    frontier = [(x, y) for y in range(LARGE) for x in range(LARGE) if big[y][x] is TRANSPARENT]
-    for _ in range(scale // 2):
-        grown = []
-        for x, y in frontier:
-            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                nx, ny = x + dx, y + dy
-                if 0 <= nx < LARGE and 0 <= ny < LARGE and big[ny][nx] is not TRANSPARENT \
-                        and not edge[ny][nx]:
-                    edge[ny][nx] = True
-                    grown.append((nx, ny))
-        frontier = grown
-    return [[OUTLINE if edge[y][x] else big[y][x] for x in range(LARGE)] for y in range(LARGE)]
+    return outlined(big, scale // 2)
 
 
 def large_images():
