@@ -37,6 +37,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_WELCOME
+; The licence is shown for information: the MIT licence asks nothing of a user.
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "udplamp is free software under the MIT licence. THIRD-PARTY-NOTICES, installed beside it, lists the licences of the libraries inside it."
 !insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
