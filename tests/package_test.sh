@@ -17,13 +17,16 @@ work=$(mktemp -d)
 installed=""
 finish() {
     if [ -n "$installed" ]; then
-        apt-get remove -y udplamp >/dev/null 2>&1 || true
+        apt_get remove -y udplamp >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }
 trap finish EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # In a network namespace of its own, so that UDP 4000 is free.
+# apt waits for another apt or dpkg that holds the lock, as on a machine
+# still installing things.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 isolated() { unshare --net -- sh -c 'ip link set lo up && exec "$@"' isolated "$@"; }
 
 set -- dist/udplamp_"$version"-*_"$arch".deb
@@ -103,10 +106,10 @@ grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github
 
 # Installed with apt, as a user would, from a clean start.
 if dpkg-query -W -f='${Status}' udplamp 2>/dev/null | grep -q installed; then
-    apt-get remove -y udplamp >"$work/apt.log" 2>&1 || fail "could not remove an earlier udplamp: $(cat "$work/apt.log")"
+    apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "could not remove an earlier udplamp: $(cat "$work/apt.log")"
 fi
 installed=yes
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
+apt_get install -y --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
     fail "apt-get install ./$deb: $(cat "$work/apt.log")"
 [ "$(command -v udplamp)" = /usr/bin/udplamp ] || fail "udplamp is not on the PATH as /usr/bin/udplamp"
 dpkg -L udplamp >"$work/owned"
@@ -114,7 +117,7 @@ isolated tests/open_close_test.sh /usr/bin/udplamp
 
 # apt-get remove takes every file of the package away (it has no
 # configuration files to keep), and dpkg forgets the package.
-apt-get remove -y udplamp >"$work/apt.log" 2>&1 || fail "apt-get remove udplamp: $(cat "$work/apt.log")"
+apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "apt-get remove udplamp: $(cat "$work/apt.log")"
 installed=""
 while read -r path; do
     [ -d "$path" ] && [ ! -L "$path" ] && continue
