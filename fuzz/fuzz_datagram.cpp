@@ -1,6 +1,7 @@
 // Any bytes through the real datagram path: TNMUDP's announcement, the real
 // handler of the real form, ReadBuffer, the message text, the lamp command
-// and the push to the real widgets. Checks what the handler must leave behind.
+// and the push to the real widgets. Checks what must hold of the window after
+// any datagram, not a second copy of the handler.
 
 #include "FuzzEntry.h"
 #include "Backend.h"
@@ -9,22 +10,22 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QStatusBar>
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
-bool g_lit = false; // what the bulb must show, following the commands so far
 unsigned g_inputs = 0;
 
 void check(bool holds, const char* what)
 {
     if (!holds) {
-        std::fprintf(stderr, "fuzz_datagram: wrong %s\n", what);
+        std::fprintf(stderr, "fuzz_datagram: broken: %s\n", what);
         std::abort();
     }
 }
@@ -35,6 +36,21 @@ std::string dottedDecimal(std::uint32_t address)
     char text[INET_ADDRSTRLEN];
     ::inet_ntop(AF_INET, &network, text, sizeof text);
     return text;
+}
+
+// What a lamp command asks of the bulb: lit, out, or nothing for any other text.
+std::optional<bool> lampCommand(std::string_view text)
+{
+    if (text == "on" || text == "On" || text == "ON")
+        return true;
+    if (text == "off" || text == "Off" || text == "OFF")
+        return false;
+    return std::nullopt;
+}
+
+bool lit()
+{
+    return Form1->Image2->Visible;
 }
 
 } // namespace
@@ -58,28 +74,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// What must hold after any datagram, whatever its bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::uint32_t senders[] = {0x7F000001, 0, 0xFFFFFFFF, 0x0A000001, 0xC0A80064, 0x01020304};
-    std::uint32_t from = senders[g_inputs % std::size(senders)];
-    std::string_view payload(reinterpret_cast<const char*>(data), size);
+    const std::uint32_t from = senders[g_inputs % std::size(senders)];
+    const std::string_view payload(reinterpret_cast<const char*>(data), size);
+    const bool litBefore = lit();
     Form1->NMUDP1->announceDatagram(payload, {from, 1024});
 
-    std::string_view read = payload.substr(0, 256);
-    std::string_view text = read.substr(0, read.find('\0'));
-    if (text == "on" || text == "On" || text == "ON")
-        g_lit = true;
-    if (text == "off" || text == "Off" || text == "OFF")
-        g_lit = false;
-    check(Form1->Edit2->Text.get() == text, "message text");
-    check(Form1->Edit3->Text.get() == dottedDecimal(from), "sender");
-    check(Form1->StatusBar1->SimpleText.get() == std::to_string(read.size()) + " bytes received!", "status text");
-    check(Form1->Image2->Visible == g_lit && Form1->Image1->Visible == !g_lit, "bulb");
+    const std::string& shown = Form1->Edit2->Text.get();
+    check(shown.size() <= 256, "the message is at most 256 bytes");
+    check(payload.substr(0, shown.size()) == shown, "the message is the payload's beginning");
+    check(shown.find('\0') == std::string::npos, "the message stops at the first zero byte");
+    check(shown.size() == std::min<std::size_t>(size, 256) || payload[shown.size()] == '\0',
+        "the message ends only at a zero byte or the buffer's end");
+    check(Form1->Edit3->Text.get() == dottedDecimal(from), "the sender field names the sender");
+    check(Form1->StatusBar1->SimpleText.get() == std::to_string(std::min<std::size_t>(size, 256)) + " bytes received!",
+        "the status line counts the bytes read");
+    check(Form1->Image1->Visible != Form1->Image2->Visible, "exactly one bulb shows");
+    const std::optional<bool> command = lampCommand(shown);
+    check(command ? lit() == *command : lit() == litBefore, "the bulb changes only on a lamp command");
 
     // What the screen shows, as the next frame pushes it.
     Form1->flush();
-    check(static_cast<QLineEdit*>(Form1->Edit2->Handle())->text() == toQString(text), "message on screen");
-    check(static_cast<QWidget*>(Form1->Image2->Handle())->isVisible() == g_lit, "bulb on screen");
+    auto* bulbLit = static_cast<QWidget*>(Form1->Image2->Handle());
+    auto* bulbOut = static_cast<QWidget*>(Form1->Image1->Handle());
+    check(bulbLit->isVisible() == lit() && bulbOut->isVisible() == !lit(), "the screen shows the bulb's state");
+    check(static_cast<QLineEdit*>(Form1->Edit2->Handle())->text().size() == static_cast<qsizetype>(shown.size()),
+        "the screen shows the whole message");
     // Now and then let the window paint what it holds.
     if (++g_inputs % 256 == 0)
         QCoreApplication::processEvents();

@@ -1,14 +1,21 @@
 #!/bin/sh
 # Cross-builds udplamp.exe, a static 32-bit Windows program, into build-win32/.
+# "scripts/build-win32.sh x86_64" builds the same sources as a 64-bit program
+# into build-win64/, for machines that can run only 64-bit code under Wine.
 # libjpeg comes from Debian's source of libjpeg-turbo, built there for the
 # target; nlohmann-json, header-only, is copied there so that the cross build
 # sees it and nothing else of the host's headers.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
-out=build-win32
+arch=${1:-i686}
+case $arch in
+i686) out=build-win32 ;;
+x86_64) out=build-win64 ;;
+*) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
+esac
 deps="$root/$out/deps"
-toolchain="$root/cmake/mingw-w64-i686.cmake"
+toolchain="$root/cmake/mingw-w64-$arch.cmake"
 
 if [ ! -f "$deps/lib/libjpeg.a" ]; then
     rm -rf "$out/libjpeg-turbo"

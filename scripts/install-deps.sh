@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev
 fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
-g++-mingw-w64-i686 nasm dpkg-dev wine wine32:i386 fonts-wine"
+g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
 # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
 packages="$packages clang libclang-rt-14-dev"
 

@@ -19,7 +19,16 @@ LSAN_OPTIONS="suppressions=$(pwd)/../tests/lsan.supp" UBSAN_OPTIONS=print_stackt
     ctest --output-on-failure --timeout 600
 cd ..
 
-# udplamp.exe for Windows: cross-built, then run under Wine in its own test.
+# udplamp.exe for Windows: cross-built, then run under Wine in its own tests.
+# Where this machine cannot run 32-bit x86 code at all (some virtual machines
+# cannot), 32-bit Wine cannot start: the same sources are then built as a
+# 64-bit program and tested under 64-bit Wine instead.
 scripts/build-win32.sh
-cd build-win32
+windows_build=build-win32
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    echo "This machine cannot run 32-bit x86 programs: testing the 64-bit build of the Windows program instead."
+    scripts/build-win32.sh x86_64
+    windows_build=build-win64
+fi
+cd "$windows_build"
 ctest --output-on-failure --timeout 600

@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "TestSupport.h"
+#include "DatagramCases.h"
 #include "UdpSender.h"
 
 #include <QLineEdit>
@@ -83,28 +84,10 @@ private slots:
         QTest::addColumn<std::string>("text");
         QTest::addColumn<std::string>("status");
         QTest::addColumn<bool>("litAfter");
-
-        const std::string x256(256, 'x');
-        QTest::newRow("on lights") << "on"s << false << "on"s << "2 bytes received!"s << true;
-        QTest::newRow("On lights") << "On"s << false << "On"s << "2 bytes received!"s << true;
-        QTest::newRow("ON lights") << "ON"s << false << "ON"s << "2 bytes received!"s << true;
-        QTest::newRow("off puts out") << "off"s << true << "off"s << "3 bytes received!"s << false;
-        QTest::newRow("Off puts out") << "Off"s << true << "Off"s << "3 bytes received!"s << false;
-        QTest::newRow("OFF puts out") << "OFF"s << true << "OFF"s << "3 bytes received!"s << false;
-        QTest::newRow("on when lit stays lit") << "on"s << true << "on"s << "2 bytes received!"s << true;
-        QTest::newRow("oN is no command") << "oN"s << false << "oN"s << "2 bytes received!"s << false;
-        QTest::newRow("on + line feed is no command") << "on\n"s << false << "on\n"s << "3 bytes received!"s << false;
-        QTest::newRow("Off + blank is no command") << "Off "s << true << "Off "s << "4 bytes received!"s << true;
-        QTest::newRow("leading blank") << " on"s << false << " on"s << "3 bytes received!"s << false;
-        QTest::newRow("empty keeps lit") << ""s << true << ""s << "0 bytes received!"s << true;
-        QTest::newRow("empty keeps out") << ""s << false << ""s << "0 bytes received!"s << false;
-        QTest::newRow("plain text keeps lit") << "hello"s << true << "hello"s << "5 bytes received!"s << true;
-        QTest::newRow("on, zero byte, more") << "on\0junk"s << false << "on"s << "7 bytes received!"s << true;
-        QTest::newRow("zero byte first") << "\0on"s << true << ""s << "3 bytes received!"s << true;
-        QTest::newRow("256 bytes") << x256 << false << x256 << "256 bytes received!"s << false;
-        QTest::newRow("300 bytes keep 256") << std::string(300, 'y') << false << std::string(256, 'y') << "256 bytes received!"s << false;
-        QTest::newRow("largest datagram") << std::string(65507, 'z') << true << std::string(256, 'z') << "256 bytes received!"s << true;
-        QTest::newRow("bytes above 127") << "\x80\xE9\xFF"s << false << "\x80\xE9\xFF"s << "3 bytes received!"s << false;
+        for (const DatagramCase& row : readDatagramCases(UDPLAMP_DATAGRAM_CASES)) {
+            QTest::newRow(row.name.c_str()) << row.payload << row.litBefore << row.text
+                                            << std::to_string(row.count) + " bytes received!" << row.litAfter;
+        }
     }
 
     void datagrams()

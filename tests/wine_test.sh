@@ -9,7 +9,9 @@ set -eu
 
 program=$1
 probe=$2
-export WINEPREFIX=$3 WINEARCH=win32 WINEDEBUG=-all
+# The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
+WINE=${WINE:-wine}
+export WINEPREFIX=$3 WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
 shots=${4:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
@@ -31,11 +33,11 @@ trap finish EXIT
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
     wineserver -w || true
 fi
 # The design resolution, so that the window opens as laid out.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
 # Wine's desktop process keeps the display it started with: start afresh on ours.
 wineserver -k 2>/dev/null || true
@@ -43,21 +45,30 @@ wineserver -w || true
 
 start_x_session
 
-probe() { wine "$probe" "$@" </dev/null | tr -d '\r'; }
+probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
-# A datagram from the given local address to 127.0.0.1:4000; the payload is a
-# Perl expression, so that it may hold any bytes.
+# The datagram table's escapes (see tests/datagrams.txt) as bytes, in Perl so
+# that a field may hold any byte.
+decode='sub decode { my $s = shift; my $out = "";
+    while (length $s) {
+        if ($s =~ s/^\{(\d+)\*(\\x[0-9A-Fa-f]{2}|\\.|[^\\])\}//) { $out .= decode($2) x $1 }
+        elsif ($s =~ s/^\\x([0-9A-Fa-f]{2})//) { $out .= chr hex $1 }
+        elsif ($s =~ s/^\\(.)//s) { $out .= { n => "\n", r => "\r", t => "\t", 0 => "\0" }->{$1} // $1 }
+        else { $s =~ s/^(.)//s; $out .= $1 } }
+    return $out }'
+# A datagram from the given local address to 127.0.0.1:4000; the payload is
+# written as in the table.
 send_datagram() { # payload sender
-    perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
+    perl -MSocket -e "$decode"'; socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
         bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
-        defined send($s, eval($ARGV[0]), 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1" "$2"
+        defined send($s, decode($ARGV[0]), 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1" "$2"
 }
-# A Perl expression's bytes as window_texts.exe writes them.
-escaped() { perl -e 'print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", eval $ARGV[0]' "$1"; }
+# A table text's bytes as window_texts.exe writes them.
+escaped() { perl -e "$decode"'; print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", decode($ARGV[0])' "$1"; }
 
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"
@@ -66,51 +77,50 @@ probe form TForm1 >"$work/texts"
 [ "$(field Image2)" = "hidden 52x54 at 295,30" ] || fail "lit bulb: '$(field Image2)'"
 shot start
 
-# Row by row, as the bulb's state carries from one to the next: the datagram,
-# its sender, then the message field, the count and the bulb it must leave.
-# Neighbouring rows differ in message or count, so that each row's result is
-# told from the one before.
-failures=0
-while IFS='|' read -r payload sender message count bulb; do
-    send_datagram "$payload" "$sender"
-    want_message=$(escaped "$message")
+# Sends a datagram and waits until the window shows its message and count;
+# leaves what the window shows in $work/texts.
+deliver() { # payload sender message count
+    send_datagram "$1" "$2"
+    want_message=$(escaped "$3")
     for _ in $(seq 20); do
         probe form TForm1 >"$work/texts"
-        [ "$(field StatusBar1)" = "$count bytes received!" ] && [ "$(field Edit2)" = "$want_message" ] && break
+        [ "$(field StatusBar1)" = "$4 bytes received!" ] && [ "$(field Edit2)" = "$want_message" ] && break
         sleep 0.1
     done
-    lit=unlit
-    [ "$(field Image2 | cut -d' ' -f1)" = visible ] && lit=lit
-    got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$lit|$(field Image1 | cut -d' ' -f1)"
-    want="$want_message|$sender|$count bytes received!|$bulb|$([ "$bulb" = lit ] && echo hidden || echo visible)"
+}
+bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
+
+# Every case of the table: the bulb is first put in the case's state before
+# (by "ON" or "OFF"), then the case's datagram must leave the message field,
+# the count and the bulb as the table says. The bulbs' two pictures always
+# show one bulb.
+failures=0
+checked=0
+state=unlit
+trim() { printf %s "$1" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//'; }
+while IFS='|' read -r name payload before message count after; do
+    case $name in "#"* | "") continue ;; esac
+    name=$(trim "$name") payload=$(trim "$payload") before=$(trim "$before")
+    message=$(trim "$message") count=$(trim "$count") after=$(trim "$after")
+    if [ "$before" != "$state" ]; then
+        if [ "$before" = lit ]; then deliver ON 127.0.0.1 ON 2; else deliver OFF 127.0.0.1 OFF 3; fi
+    fi
+    deliver "$payload" 127.0.0.1 "$message" "$count"
+    checked=$((checked + 1))
+    state=$(bulb_state)
+    got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
+    want="$(escaped "$message")|127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
     if [ "$got" != "$want" ]; then
-        echo "FAIL: datagram $payload from $sender: got '$got', expected '$want'"
+        echo "FAIL: $name: got '$got', expected '$want'"
         failures=$((failures + 1))
     fi
-done <<'ROWS'
-"hello"|127.0.0.1|"hello"|5|unlit
-"on"|127.0.0.1|"on"|2|lit
-"hello"|127.0.0.2|"hello"|5|lit
-"on"|127.0.0.1|"on"|2|lit
-""|127.0.0.1|""|0|lit
-"Off "|127.0.0.1|"Off "|4|lit
-"off"|127.0.0.1|"off"|3|unlit
-"On"|127.0.0.1|"On"|2|lit
-"Off"|127.0.0.1|"Off"|3|unlit
-"ON"|127.0.0.1|"ON"|2|lit
-"OFF"|127.0.0.1|"OFF"|3|unlit
-"oN"|127.0.0.1|"oN"|2|unlit
-"on\n"|127.0.0.1|"on\n"|3|unlit
-" on"|127.0.0.1|" on"|3|unlit
-""|127.0.0.1|""|0|unlit
-"on\0junk"|127.0.0.1|"on"|7|lit
-"\0on"|127.0.0.1|""|3|lit
-"x" x 256|127.0.0.1|"x" x 256|256|lit
-"y" x 300|127.0.0.1|"y" x 256|256|lit
-"z" x 65507|127.0.0.1|"z" x 256|256|lit
-"\x80\xE9\xFF"|127.0.0.1|"\x80\xE9\xFF"|3|lit
-"OFF"|127.0.0.1|"OFF"|3|unlit
-ROWS
+done <"$(dirname "$0")/datagrams.txt"
+
+[ $checked -gt 0 ] || fail "no case read from the datagram table"
+
+# The sender field names the last sender.
+deliver "from two" 127.0.0.2 "from two" 8
+[ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
 shot datagrams
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
@@ -122,7 +132,7 @@ lamp=""
 perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
 holder=$!
 sleep 0.3
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 main_caption=$caption
 caption=$title
@@ -143,9 +153,9 @@ holder=""
 
 # On a 96-dpi screen the layout follows the smaller font, while both bulb
 # pictures keep their 52 x 54 pixels and stay on top of each other.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
     fail "could not set Wine's resolution: $(cat "$work/reg.log")"
-wine "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 probe form TForm1 >"$work/texts"
@@ -160,4 +170,4 @@ esac
 close_window
 lamp=""
 
-echo "PASS: udplamp.exe under Wine showed every datagram, reported the taken port, scaled to 96 dpi, closed with exit code 0"
+echo "PASS: udplamp.exe under Wine showed all $checked datagrams of the table, reported the taken port, scaled to 96 dpi, closed with exit code 0"
