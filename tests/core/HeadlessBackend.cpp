@@ -14,6 +14,7 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -111,13 +112,14 @@ public:
     std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override;
     std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override;
 
-    // Delivers the frame if it is due.
-    void deliverFrame(Clock::time_point now)
+    // Delivers the frame if it is due; returns whether it did.
+    bool deliverFrame(Clock::time_point now)
     {
         if (!frameDue || *frameDue > now)
-            return;
+            return false;
         frameDue.reset();
         m_events.frameDue();
+        return true;
     }
 
     std::optional<Clock::time_point> frameDue;
@@ -235,8 +237,8 @@ std::vector<HeadlessWatcher*> waitForSockets(Clock::duration wait)
     return ready;
 }
 
-// One turn of the loop: the actions posted, the frames due, then one wait
-// for the sockets and one call for each readable one. Returns false when
+// One turn of the loop: the actions posted and the frames due, or else one
+// wait for the sockets and one call for each readable one. Returns false when
 // nothing could ever happen again.
 bool turn(Clock::time_point deadline)
 {
@@ -245,26 +247,26 @@ bool turn(Clock::time_point deadline)
     actions.swap(state.posted);
     for (auto& action : actions)
         action();
+    bool delivered = !actions.empty();
 
     std::optional<Clock::time_point> nextFrame;
     const std::vector<HeadlessWindow*> windows = state.windows;
     for (HeadlessWindow* window : windows) {
         if (!alive(state.windows, window))
             continue;
-        window->deliverFrame(Clock::now());
+        delivered = window->deliverFrame(Clock::now()) || delivered;
         if (alive(state.windows, window) && window->frameDue && (!nextFrame || *window->frameDue < *nextFrame))
             nextFrame = window->frameDue;
     }
-    if (state.quitting)
+    // What was delivered may be what the caller waits for.
+    if (delivered || state.quitting)
         return true;
 
     const bool listening = std::any_of(state.watchers.begin(), state.watchers.end(),
         [](const HeadlessWatcher* watcher) { return !watcher->stopped; });
     if (!listening && !nextFrame && state.posted.empty())
         return false;
-    Clock::time_point until = std::min(deadline, nextFrame.value_or(deadline));
-    if (!state.posted.empty())
-        until = Clock::now();
+    const Clock::time_point until = state.posted.empty() ? std::min(deadline, nextFrame.value_or(deadline)) : Clock::now();
     for (HeadlessWatcher* watcher : waitForSockets(until - Clock::now())) {
         if (alive(state.watchers, watcher) && !watcher->stopped)
             watcher->onReadable();
