@@ -145,9 +145,9 @@ TEST_CASE("the bundled pictures decode to the bulb on the window's grey")
 
         // The pictures sit on the window as they are, so their ground must be the grey around them.
         const Rgb ground{192, 192, 192};
-        for (const auto& [x, y] : {std::pair{0, 0}, {51, 0}, {0, 53}, {51, 53}}) {
-            const Rgb c = pixelAt(image, x, y);
-            INFO("corner ", x, ',', y, " is ", describe(c));
+        for (const std::pair<int, int>& corner : {std::pair{0, 0}, {51, 0}, {0, 53}, {51, 53}}) {
+            const Rgb c = pixelAt(image, corner.first, corner.second);
+            INFO("corner ", corner.first, ',', corner.second, " is ", describe(c));
             CHECK(near(c, ground, 3));
         }
 
