@@ -9,15 +9,14 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh >/dev/null
+# shellcheck disable=SC2016 # expanded by the inner shell
 exec unshare --net -- sh -c '
     set -eu
     ip link set lo up
-    display=":$((100 + $$ % 800))"
-    Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    trap "kill $xvfb 2>/dev/null || true" EXIT
-    export DISPLAY="$display"
-    export XDG_RUNTIME_DIR="$(mktemp -d)"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    work=$(mktemp -d)
+    . tests/x_session.sh
+    start_x_session --no-wm
+    trap "kill $xvfb 2>/dev/null || true; rm -rf \"$work\"" EXIT
+    export XDG_RUNTIME_DIR="$work"
     build/bench/udplamp_bench "$@"
 ' bench "$@"

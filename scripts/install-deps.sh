@@ -9,6 +9,9 @@ xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
 # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
 packages="$packages clang libclang-rt-14-dev"
+# The packages (scripts/package.sh) and their checks: lintian, the desktop
+# entry's and AppStream validators, the manual page's renderer, zip and NSIS.
+packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then

@@ -22,13 +22,10 @@ trap 'kill $flood $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$lamp/status" 2>/dev/null || echo 0; }
 
-# Whether the lit bulb's yellow glass (over 100 pixels of it) shows anywhere
-# on the screen; nothing else on it is yellow.
+# Whether the lit bulb's yellow glass (over 100 pixels of it) shows anywhere on the screen.
 bulb_lit() {
     import -window root "$work/screen.png"
-    yellow=$(convert "$work/screen.png" -fuzz 15% -fill black +opaque "#f0e040" -fill white -opaque "#f0e040" \
-        -format "%[fx:mean * w * h > 100 ? 1 : 0]" info:)
-    [ "$yellow" = 1 ]
+    [ "$(yellow_pixels "$work/screen.png")" -gt 100 ]
 }
 
 start_x_session

@@ -35,6 +35,11 @@ done
 set -- $(geometry "$window")
 client_x=$1 client_y=$2
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
+# A task bar's short name for the window is the application's title.
+for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+    [ "$(xprop -id "$window" $property | cut -d'"' -f2)" = "$(basename "$program")" ] ||
+        fail "$property is '$(xprop -id "$window" $property)', not the title"
+done
 
 send() { printf "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
 # A screenshot of the screen, and one of the window alone, frame and all.
@@ -43,10 +48,7 @@ shot() {
     [ -z "$shots" ] || convert "$work/$1.png" -crop 380x164+192+107 +repage "$shots/$1.png"
 }
 # How many pixels of the bulb's place are the lit glass's yellow.
-yellow() {
-    convert "$work/$1.png" -crop "52x54+$((client_x + 295))+$((client_y + 30))" +repage -depth 8 txt:- |
-        tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
-}
+yellow() { yellow_pixels "$work/$1.png" "52x54+$((client_x + 295))+$((client_y + 30))"; }
 
 shot start
 [ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"

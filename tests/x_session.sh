@@ -4,7 +4,8 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A private 120-dpi X server with a window manager; sets DISPLAY, $xvfb, $wm.
+# A private 120-dpi X server with a window manager (none with --no-wm); sets
+# DISPLAY, $xvfb, $wm.
 start_x_session() {
     display=":$((100 + $$ % 800))"
     Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -12,6 +13,8 @@ start_x_session() {
     export DISPLAY="$display"
     unset QT_QPA_PLATFORM
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    wm=""
+    [ "${1:-}" = --no-wm ] && return
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     sleep 0.5
@@ -50,6 +53,17 @@ field_text() {
         done
     done
     [ "$text" = "$marker" ] || printf %s "$text"
+}
+
+# How many pixels of a screenshot are the lit bulb's yellow glass, within the
+# given rectangle (WxH+X+Y) or on the whole screen: nothing else the program
+# draws is yellow.
+yellow_pixels() { # screenshot [rectangle]
+    if [ -n "${2:-}" ]; then
+        convert "$1" -crop "$2" +repage -depth 8 txt:-
+    else
+        convert "$1" -depth 8 txt:-
+    fi | tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
 }
 
 # Closes the window through the window manager; the program must end within

@@ -147,6 +147,14 @@ void TForm::frameDue()
     runGuarded([this] { flush(); });
 }
 
+void TForm::inputArriving()
+{
+    // Typing must edit the text the last datagram set, not the one on screen
+    // before it: a pending frame is pushed first.
+    if (m_framePending)
+        runGuarded([this] { flush(); });
+}
+
 void TForm::closeRequested()
 {
     runGuarded([this] {
