@@ -35,6 +35,7 @@ class HeadlessWatcher;
 class HeadlessWindow;
 
 struct Toolkit {
+    std::string title;
     int pixelsPerInch = 120;
     std::vector<headless::ErrorBox> errorBoxes;
     std::vector<std::function<void()>> posted;
@@ -112,6 +113,8 @@ public:
     std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override;
     std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override;
 
+    void inputArriving() { m_events.inputArriving(); }
+
     // Delivers the frame if it is due; returns whether it did.
     bool deliverFrame(Clock::time_point now)
     {
@@ -130,7 +133,7 @@ template <class Peer>
 class HeadlessControl : public Peer, public headless::Control {
 public:
     HeadlessControl(HeadlessWindow& window, headless::ControlKind kind, const backend::ControlPlace& place)
-        : headless::Control(kind, place), m_window(window)
+        : headless::Control(kind, place, [&window] { window.inputArriving(); }), m_window(window)
     {
         m_window.controls.push_back(this);
     }
@@ -306,13 +309,14 @@ bool run(const std::function<bool()>& done, std::chrono::milliseconds limit)
 
 namespace headless {
 
-Control::Control(ControlKind controlKind, const backend::ControlPlace& made)
-    : kind(controlKind), place(made), visible(made.visible)
+Control::Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving)
+    : kind(controlKind), place(made), visible(made.visible), m_inputArriving(std::move(inputArriving))
 {
 }
 
 void Control::type(const AnsiString& typed) const
 {
+    m_inputArriving();
     if (m_onTyped)
         m_onTyped(typed);
 }
@@ -331,6 +335,11 @@ void Window::requestClose()
 bool Window::framePending() const
 {
     return static_cast<const HeadlessWindow*>(this)->frameDue.has_value();
+}
+
+const std::string& applicationTitle()
+{
+    return toolkit().title;
 }
 
 std::vector<ErrorBox>& errorBoxes()
@@ -361,7 +370,8 @@ namespace backend {
 
 std::string startToolkit(std::function<void()>)
 {
-    // Nothing outlives the forms here, so they may go whenever their owner goes.
+    // Nothing outlives the forms here, so they may go whenever their owner
+    // goes; there is always a "display".
     return "/opt/udplamp/udplamp";
 }
 
@@ -371,6 +381,11 @@ bool toolkitRunning()
 }
 
 void stopToolkit() {}
+
+void setApplicationTitle(std::string_view title)
+{
+    toolkit().title = title;
+}
 
 void runEventLoop()
 {

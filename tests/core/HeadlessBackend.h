@@ -25,11 +25,13 @@ public:
     int pictureWidth = 0;        // an image's picture
     int pictureHeight = 0;
 
-    // Types into an edit: the core hears it as the user's text.
+    // Types into an edit, as a user would: the window hears that input is
+    // arriving, then the core hears the edit's new text.
     void type(const AnsiString& typed) const;
 
 protected:
-    Control(ControlKind controlKind, const backend::ControlPlace& made);
+    Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving);
+    std::function<void()> m_inputArriving;
     std::function<void(AnsiString)> m_onTyped;
 };
 
@@ -68,6 +70,9 @@ struct ErrorBox {
     std::string text;
 };
 std::vector<ErrorBox>& errorBoxes();
+
+// The title the application last gave the toolkit (empty until it does).
+const std::string& applicationTitle();
 
 // The screen's resolution that screenPixelsPerInch reports (120 at the start).
 void setScreenPixelsPerInch(int pixelsPerInch);

@@ -189,6 +189,21 @@ TEST_CASE("every datagram in the table shows its text, sender and count, and swi
     }
 }
 
+TEST_CASE("typing right after a datagram edits the datagram's text, not the one shown before")
+{
+    ListeningForm lamp;
+    REQUIRE(lamp.deliver("first"));
+    REQUIRE(headless::runEventLoopUntil([&] { return !windowOf(*lamp.form).framePending(); }));
+    // The next datagram's text waits for its frame when the user types.
+    REQUIRE(lamp.deliver("second"));
+    REQUIRE(windowOf(*lamp.form).framePending());
+    const headless::Control& message = peerOf(*lamp.form->Edit2);
+    REQUIRE(message.text == "first");
+    message.type("second!");
+    CHECK(message.text == "second"); // what the user typed into
+    CHECK(lamp.form->Edit2->Text.get() == "second!");
+}
+
 TEST_CASE("ReadBuffer never copies more than its length")
 {
     ListeningForm lamp;
@@ -327,6 +342,7 @@ TEST_CASE("a handler's error ends the loop, Run throws it, and no datagram is an
     REQUIRE(sender.send("first", port));
     REQUIRE(sender.send("second", port));
     CHECK_THROWS_WITH_AS(Application->Run(), "Out of memory", EOutOfMemory);
+    CHECK(headless::applicationTitle() == "udplamp");
     CHECK(windowOf(*form).shown);
     CHECK(handled == 1);
     CHECK(form->Edit2->Text.get() == "first");
