@@ -39,13 +39,7 @@ for round in 1 2 3; do
     sleep 0.3
     kill $wm $xvfb
     wait $xvfb 2>/dev/null || true
-    for _ in $(seq 50); do
-        kill -0 $lamp 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 $lamp 2>/dev/null && fail "round $round: still running 5 s after its display went away"
-    status=0
-    wait $lamp || status=$?
+    wait_for_exit 5 "of its display going away (round $round)"
     lamp=""
     [ $status -eq 1 ] || fail "round $round: exit code $status after the display went away: $(tail -n 3 "$work/udplamp.log")"
 done

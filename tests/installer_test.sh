@@ -14,7 +14,10 @@ caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 # No prompt for Wine's .NET or browser, and no menu entries made on the host
 # for the shortcuts the installer makes.
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The loader and prefix kind follow the installer: 32-bit unless told (WINE,
+# WINEARCH) that it is a 64-bit one.
+WINE=${WINE:-wine}
+export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb="" wm="" lamp=""
 finish() {
     status=$?
@@ -30,31 +33,29 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
-# The installer and the program are 32-bit, which Wine runs only where the
-# kernel runs 32-bit code.
-wine --version >/dev/null 2>&1 ||
-    fail "Wine cannot start here: $(wine --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
+"$WINE" --version >/dev/null 2>&1 ||
+    fail "Wine cannot start here: $("$WINE" --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
 start_x_session
 
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+"$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 wineserver -w || true
 
 # A folder of Windows' own as Windows names it and as a Linux path.
-windows_folder() { wine cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+windows_folder() { "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
 program_files=$(windows_folder ProgramFiles)
-dir=$(winepath -u "$program_files\\udplamp" 2>/dev/null)
-shortcuts="$(winepath -u "$(windows_folder ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)
-$(winepath -u "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)"
+dir=$("$WINE" winepath -u "$program_files\\udplamp" 2>/dev/null)
+shortcuts="$("$WINE" winepath -u "$(windows_folder ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)
+$("$WINE" winepath -u "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\udplamp'
 # One value of the uninstall key, as "TYPE DATA".
 uninstall_value() {
-    wine reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    "$WINE" reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
 }
 shortcut() { echo "$shortcuts" | while read -r link; do [ -f "$link" ] && echo "$link"; done; }
 files="udplamp.exe LICENSE THIRD-PARTY-NOTICES README-Windows.txt uninstall.exe"
 
-wine "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the silent install failed"
+"$WINE" "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the silent install failed"
 wineserver -w || true
 for file in $files; do
     [ -f "$dir/$file" ] || fail "the install left no $file in $program_files\\udplamp"
@@ -77,7 +78,7 @@ NoModify|REG_DWORD 0x1
 NoRepair|REG_DWORD 0x1
 EOF
 
-wine "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+"$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 close_window 10
@@ -85,11 +86,11 @@ lamp=""
 
 # The uninstaller copies itself to the temporary folder and returns at once;
 # the copy does the work. wineserver -w waits for every process of the prefix.
-wine "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
+"$WINE" "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
 timeout 60 wineserver -w || true
 [ ! -e "$dir" ] || fail "the uninstall left $(find "$dir" -mindepth 1 -printf '%P ')in $program_files\\udplamp"
 [ -z "$(shortcut)" ] || fail "the uninstall left the shortcut $(shortcut)"
-if wine reg query "$key" </dev/null >/dev/null 2>&1; then
+if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
     fail "the uninstall left the key $key"
 fi
 

@@ -155,6 +155,21 @@ resource_value() { strings -el "$work/zip/udplamp.exe" | grep -A1 -x "$1" | sed 
 [ "$(resource_value FileVersion)" = "$version" ] || fail "FileVersion: '$(resource_value FileVersion)'"
 resource_value LegalCopyright | grep -q "udplamp developers" || fail "LegalCopyright: '$(resource_value LegalCopyright)'"
 
-isolated tests/installer_test.sh "$setup" "$version"
+# The installer under Wine. Where this machine cannot run 32-bit code (and so
+# no 32-bit Wine), the same installer script is built as a 64-bit installer
+# around the 64-bit build of the same sources (build-win64/, which
+# scripts/test.sh makes there) and tested under 64-bit Wine.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    isolated tests/installer_test.sh "$setup" "$version"
+else
+    echo "This machine cannot run 32-bit x86 programs: testing a 64-bit build of the installer instead."
+    [ -f build-win64/app/udplamp.exe ] || scripts/build-win32.sh x86_64 >/dev/null
+    mkdir "$work/win64"
+    cp build-win64/app/udplamp.exe "$work/win64/"
+    for file in LICENSE THIRD-PARTY-NOTICES README-Windows.txt; do cp "$work/zip/$file" "$work/win64/"; done
+    makensis -V2 -WX -DWIN64 -DVERSION="$version" -DFILES="$work/win64" -DICON="$(pwd)/resources/icons/udplamp-setup.ico" \
+        -DOUTFILE="$work/udplamp-$version-setup64.exe" packaging/windows/udplamp.nsi
+    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$work/udplamp-$version-setup64.exe" "$version"
+fi
 
 echo "PASS: $deb is lintian-clean, valid and installs, runs and goes away with apt; $zip holds what it should; the installer works under Wine"

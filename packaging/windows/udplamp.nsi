@@ -5,7 +5,12 @@
 ;
 ; makensis -DVERSION=1.0.0 -DFILES=dir -DICON=file.ico -DOUTFILE=setup.exe udplamp.nsi
 ; where dir holds udplamp.exe, LICENSE, THIRD-PARTY-NOTICES and README-Windows.txt.
+; -DWIN64 makes a 64-bit installer around a 64-bit build, which the tests use
+; on machines that cannot run 32-bit code.
 
+!ifdef WIN64
+Target amd64-unicode
+!endif
 Unicode true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
