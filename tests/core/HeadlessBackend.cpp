@@ -54,14 +54,12 @@ Toolkit& toolkit()
     return instance;
 }
 
-template <class Item>
-void forget(std::vector<Item*>& items, Item* item)
+template <class Item> void forget(std::vector<Item*>& items, Item* item)
 {
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
 }
 
-template <class Item>
-bool alive(const std::vector<Item*>& items, Item* item)
+template <class Item> bool alive(const std::vector<Item*>& items, Item* item)
 {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
@@ -69,7 +67,8 @@ bool alive(const std::vector<Item*>& items, Item* item)
 class HeadlessWatcher : public backend::SocketWatcher {
 public:
     HeadlessWatcher(std::intptr_t socket, std::function<void()> onReadable)
-        : socket(socket), onReadable(std::move(onReadable))
+        : socket(socket)
+        , onReadable(std::move(onReadable))
     {
         toolkit().watchers.push_back(this);
     }
@@ -108,9 +107,10 @@ public:
     }
 
     std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override;
-    std::unique_ptr<backend::EditPeer> createEdit(const backend::ControlPlace& place,
-        std::function<void(AnsiString typed)> onTyped) override;
-    std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override;
+    std::unique_ptr<backend::EditPeer> createEdit(
+        const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped) override;
+    std::unique_ptr<backend::ImagePeer> createImage(
+        const backend::ControlPlace& place, const RgbImage& picture) override;
     std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override;
 
     void inputArriving() { m_events.inputArriving(); }
@@ -129,17 +129,20 @@ public:
 };
 
 // One peer class per kind, each a record the tests read through headless::Control.
-template <class Peer>
-class HeadlessControl : public Peer, public headless::Control {
+template <class Peer> class HeadlessControl : public Peer, public headless::Control {
 public:
     HeadlessControl(HeadlessWindow& window, headless::ControlKind kind, const backend::ControlPlace& place)
-        : headless::Control(kind, place, [&window] { window.inputArriving(); }), m_window(window)
+        : headless::Control(kind, place, [&window] { window.inputArriving(); })
+        , m_window(window)
     {
         m_window.controls.push_back(this);
     }
     ~HeadlessControl() override { forget(m_window.controls, static_cast<const headless::Control*>(this)); }
 
-    void* handle() const override { return const_cast<headless::Control*>(static_cast<const headless::Control*>(this)); }
+    void* handle() const override
+    {
+        return const_cast<headless::Control*>(static_cast<const headless::Control*>(this));
+    }
     void setVisible(bool shown) override { visible = shown; }
     void setOnTyped(std::function<void(AnsiString)> onTyped) { m_onTyped = std::move(onTyped); }
 
@@ -147,8 +150,7 @@ private:
     HeadlessWindow& m_window;
 };
 
-template <class Peer>
-class HeadlessTextControl : public HeadlessControl<Peer> {
+template <class Peer> class HeadlessTextControl : public HeadlessControl<Peer> {
 public:
     using HeadlessControl<Peer>::HeadlessControl;
     void setText(std::string_view shown) override { this->text = shown; }
@@ -165,15 +167,16 @@ std::unique_ptr<backend::LabelPeer> HeadlessWindow::createLabel(const backend::C
     return std::make_unique<HeadlessLabel>(*this, headless::ControlKind::Label, place);
 }
 
-std::unique_ptr<backend::EditPeer> HeadlessWindow::createEdit(const backend::ControlPlace& place,
-    std::function<void(AnsiString typed)> onTyped)
+std::unique_ptr<backend::EditPeer> HeadlessWindow::createEdit(
+    const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
 {
     auto edit = std::make_unique<HeadlessTextControl<backend::EditPeer>>(*this, headless::ControlKind::Edit, place);
     edit->setOnTyped(std::move(onTyped));
     return edit;
 }
 
-std::unique_ptr<backend::ImagePeer> HeadlessWindow::createImage(const backend::ControlPlace& place, const RgbImage& picture)
+std::unique_ptr<backend::ImagePeer> HeadlessWindow::createImage(
+    const backend::ControlPlace& place, const RgbImage& picture)
 {
     auto image = std::make_unique<HeadlessControl<backend::ImagePeer>>(*this, headless::ControlKind::Image, place);
     image->pictureWidth = picture.width;
@@ -183,7 +186,8 @@ std::unique_ptr<backend::ImagePeer> HeadlessWindow::createImage(const backend::C
 
 std::unique_ptr<backend::StatusBarPeer> HeadlessWindow::createStatusBar(const backend::ControlPlace& place)
 {
-    return std::make_unique<HeadlessTextControl<backend::StatusBarPeer>>(*this, headless::ControlKind::StatusBar, place);
+    return std::make_unique<HeadlessTextControl<backend::StatusBarPeer>>(
+        *this, headless::ControlKind::StatusBar, place);
 }
 
 // ---- The event loop -----------------------------------------------------------
@@ -193,7 +197,7 @@ std::unique_ptr<backend::StatusBarPeer> HeadlessWindow::createStatusBar(const ba
 std::vector<HeadlessWatcher*> waitForSockets(Clock::duration wait)
 {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::max(wait, Clock::duration::zero()));
-    timeval timeout{};
+    timeval timeout {};
     timeout.tv_sec = static_cast<decltype(timeout.tv_sec)>(micros.count() / 1000000);
     timeout.tv_usec = static_cast<decltype(timeout.tv_usec)>(micros.count() % 1000000);
 
@@ -265,11 +269,12 @@ bool turn(Clock::time_point deadline)
     if (delivered || state.quitting)
         return true;
 
-    const bool listening = std::any_of(state.watchers.begin(), state.watchers.end(),
-        [](const HeadlessWatcher* watcher) { return !watcher->stopped; });
+    const bool listening = std::any_of(
+        state.watchers.begin(), state.watchers.end(), [](const HeadlessWatcher* watcher) { return !watcher->stopped; });
     if (!listening && !nextFrame && state.posted.empty())
         return false;
-    const Clock::time_point until = state.posted.empty() ? std::min(deadline, nextFrame.value_or(deadline)) : Clock::now();
+    const Clock::time_point until
+        = state.posted.empty() ? std::min(deadline, nextFrame.value_or(deadline)) : Clock::now();
     for (HeadlessWatcher* watcher : waitForSockets(until - Clock::now())) {
         if (alive(state.watchers, watcher) && !watcher->stopped)
             watcher->onReadable();
@@ -294,7 +299,7 @@ bool run(const std::function<bool()>& done, std::chrono::milliseconds limit)
             if (--state.loopDepth == 0)
                 state.quitting = false;
         }
-    } leave{state};
+    } leave { state };
     while (true) {
         if (state.quitting || (done && done()))
             return true;
@@ -310,7 +315,10 @@ bool run(const std::function<bool()>& done, std::chrono::milliseconds limit)
 namespace headless {
 
 Control::Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving)
-    : kind(controlKind), place(made), visible(made.visible), m_inputArriving(std::move(inputArriving))
+    : kind(controlKind)
+    , place(made)
+    , visible(made.visible)
+    , m_inputArriving(std::move(inputArriving))
 {
 }
 
@@ -322,7 +330,9 @@ void Control::type(const AnsiString& typed) const
 }
 
 Window::Window(const backend::WindowDescription& made, backend::WindowEvents& events)
-    : description(made), caption(made.caption), m_events(events)
+    : description(made)
+    , caption(made.caption)
+    , m_events(events)
 {
 }
 
@@ -380,7 +390,7 @@ bool toolkitRunning()
     return true;
 }
 
-void stopToolkit() {}
+void stopToolkit() { }
 
 void setApplicationTitle(std::string_view title)
 {
@@ -401,7 +411,7 @@ void quitEventLoop()
 
 void showErrorBox(std::string_view caption, std::string_view text)
 {
-    toolkit().errorBoxes.push_back({std::string(caption), std::string(text)});
+    toolkit().errorBoxes.push_back({ std::string(caption), std::string(text) });
 }
 
 std::string loadResource(std::string_view name)
@@ -409,8 +419,8 @@ std::string loadResource(std::string_view name)
     // A form's definition sits beside its unit, the pictures in resources/.
     const std::string key(name);
     const bool stored = !key.empty() && key.find_first_of("/\\") == std::string::npos;
-    const std::string path = key == "TForm1" ? UDPLAMP_SOURCE_DIR "/app/Unit1.form.json"
-                                             : UDPLAMP_SOURCE_DIR "/resources/" + key;
+    const std::string path
+        = key == "TForm1" ? UDPLAMP_SOURCE_DIR "/app/Unit1.form.json" : UDPLAMP_SOURCE_DIR "/resources/" + key;
     std::ifstream file(path, std::ios::binary);
     if (!stored || !file)
         throw Exception("Resource '" + key + "' not found");
@@ -427,7 +437,7 @@ TextExtent textExtent(const TFont& font, std::string_view text)
     // A font whose characters are 8/7 of their em size high, line included:
     // -14 gives 16 pixels and -11 gives 13, as the form's stored font does.
     const int height = font.Height < 0 ? (-font.Height * 8 + 3) / 7 : font.Height;
-    return {7 * static_cast<int>(text.size()), height};
+    return { 7 * static_cast<int>(text.size()), height };
 }
 
 std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<void()> onReadable)

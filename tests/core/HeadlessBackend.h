@@ -21,8 +21,8 @@ public:
     ControlKind kind;
     backend::ControlPlace place; // as made
     bool visible = true;
-    std::string text;            // a label's caption, an edit's or the status line's text
-    int pictureWidth = 0;        // an image's picture
+    std::string text; // a label's caption, an edit's or the status line's text
+    int pictureWidth = 0; // an image's picture
     int pictureHeight = 0;
 
     // Types into an edit, as a user would: the window hears that input is
@@ -83,11 +83,11 @@ void post(std::function<void()> action);
 // Runs the event loop until done() holds, checked before each wait, or until
 // the time runs out; returns whether done() held. May be nested, as a handler's
 // own loop would be; quitEventLoop ends it as it ends runEventLoop.
-bool runEventLoopUntil(const std::function<bool()>& done,
-    std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+bool runEventLoopUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 // How long runEventLoop may run before it gives up by throwing, so that a
 // test that never ends it fails instead of hanging.
-constexpr std::chrono::milliseconds kEventLoopLimit{10000};
+constexpr std::chrono::milliseconds kEventLoopLimit { 10000 };
 
 } // namespace headless

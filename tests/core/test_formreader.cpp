@@ -29,7 +29,9 @@ TEST_CASE("the stored definition is read whole into the real form")
     std::vector<std::string> names;
     for (TControl* control : form->Controls())
         names.push_back(control->Name);
-    CHECK(names == std::vector<std::string>{"Label1", "Label2", "Label3", "Image1", "Image2", "StatusBar1", "Edit1", "Edit2", "Edit3"});
+    CHECK(names
+        == std::vector<std::string> {
+            "Label1", "Label2", "Label3", "Image1", "Image2", "StatusBar1", "Edit1", "Edit2", "Edit3" });
 }
 
 TEST_CASE("a broken definition is refused with an error that names what is wrong")
@@ -41,20 +43,24 @@ TEST_CASE("a broken definition is refused with an error that names what is wrong
         std::string error;
     };
     const Case cases[] = {
-        {"not JSON", "{", "[", "Form definition TForm1: not valid JSON"},
-        {"truncated", "\"NMUDP1DataReceived\" }\n  ]\n}", "", "not valid JSON"},
-        {"another class", "\"class\": \"TForm1\"", "\"class\": \"TForm2\"", "stored for another class"},
-        {"unknown property", "\"TabOrder\": 1", "\"TabOrdr\": 1", "Form1.Edit1: unknown property 'TabOrdr'"},
-        {"text of the wrong type", "\"Text\": \"4000\"", "\"Text\": 4000", "Form1.Edit1.Text: expected a text"},
-        {"component missing", "\"name\": \"Edit3\"", "\"name\": \"Edit4\"", "Form1.Edit4: the form has no field of this name"},
-        {"unknown handler", "\"FormCreate\"", "\"FormDestroy\"", "Form1.OnCreate: no handler named 'FormDestroy'"},
-        {"handler of another event", "\"OnCreate\": \"FormCreate\"", "\"OnCreate\": \"NMUDP1DataReceived\"", "does not fit this event"},
-        {"component of the wrong kind", "{ \"class\": \"TEdit\", \"name\": \"Edit1\"", "{ \"class\": \"TLabel\", \"name\": \"Edit1\"",
-            "Form1.Edit1: unknown property 'TabOrder'"},
-        {"unknown class", "\"class\": \"TStatusBar\"", "\"class\": \"TProgressBar\"", "unknown component class 'TProgressBar'"},
-        {"twice the same name", "\"name\": \"Label2\"", "\"name\": \"Label1\"", "Form1.Label1: a second component of this name"},
-        {"picture not stored", "bulb-lit.jpg", "bulb-dim.jpg", "Resource 'bulb-dim.jpg' not found"},
-        {"not ASCII", "Message:", "M\xC3\xA9ssage:", "texts must be ASCII"},
+        { "not JSON", "{", "[", "Form definition TForm1: not valid JSON" },
+        { "truncated", "\"NMUDP1DataReceived\" }\n  ]\n}", "", "not valid JSON" },
+        { "another class", "\"class\": \"TForm1\"", "\"class\": \"TForm2\"", "stored for another class" },
+        { "unknown property", "\"TabOrder\": 1", "\"TabOrdr\": 1", "Form1.Edit1: unknown property 'TabOrdr'" },
+        { "text of the wrong type", "\"Text\": \"4000\"", "\"Text\": 4000", "Form1.Edit1.Text: expected a text" },
+        { "component missing", "\"name\": \"Edit3\"", "\"name\": \"Edit4\"",
+            "Form1.Edit4: the form has no field of this name" },
+        { "unknown handler", "\"FormCreate\"", "\"FormDestroy\"", "Form1.OnCreate: no handler named 'FormDestroy'" },
+        { "handler of another event", "\"OnCreate\": \"FormCreate\"", "\"OnCreate\": \"NMUDP1DataReceived\"",
+            "does not fit this event" },
+        { "component of the wrong kind", "{ \"class\": \"TEdit\", \"name\": \"Edit1\"",
+            "{ \"class\": \"TLabel\", \"name\": \"Edit1\"", "Form1.Edit1: unknown property 'TabOrder'" },
+        { "unknown class", "\"class\": \"TStatusBar\"", "\"class\": \"TProgressBar\"",
+            "unknown component class 'TProgressBar'" },
+        { "twice the same name", "\"name\": \"Label2\"", "\"name\": \"Label1\"",
+            "Form1.Label1: a second component of this name" },
+        { "picture not stored", "bulb-lit.jpg", "bulb-dim.jpg", "Resource 'bulb-dim.jpg' not found" },
+        { "not ASCII", "Message:", "M\xC3\xA9ssage:", "texts must be ASCII" },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -73,9 +79,10 @@ TEST_CASE("a broken definition is refused with an error that names what is wrong
 
 TEST_CASE("a component of the wrong kind for its field is refused")
 {
-    const std::string definition = definitionWith(
-        "{ \"class\": \"TEdit\", \"name\": \"Edit1\", \"Left\": 79, \"Top\": 10, \"Width\": 208, \"Height\": 24, \"TabOrder\": 1, \"Text\": \"4000\" }",
-        "{ \"class\": \"TLabel\", \"name\": \"Edit1\" }");
+    const std::string definition
+        = definitionWith("{ \"class\": \"TEdit\", \"name\": \"Edit1\", \"Left\": 79, \"Top\": 10, \"Width\": 208, "
+                         "\"Height\": 24, \"TabOrder\": 1, \"Text\": \"4000\" }",
+            "{ \"class\": \"TLabel\", \"name\": \"Edit1\" }");
     REQUIRE_MESSAGE(definition != backend::loadResource("TForm1"), "the case changes nothing");
     auto form = std::make_unique<TForm1>(nullptr);
     try {

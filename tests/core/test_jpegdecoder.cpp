@@ -35,7 +35,7 @@ RgbImage decode(const std::string& bytes)
 Rgb pixelAt(const RgbImage& image, int x, int y)
 {
     const auto* p = &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3];
-    return {p[0], p[1], p[2]};
+    return { p[0], p[1], p[2] };
 }
 
 bool near(const Rgb& a, const Rgb& b, int tolerance)
@@ -49,11 +49,11 @@ Rgb pattern(int x, int y, int width, int height, bool grayscale)
 {
     if (grayscale) {
         const int v = 50 + 150 * (x + y) / std::max(1, width + height - 2);
-        return {v, v, v};
+        return { v, v, v };
     }
     const int across = 150 * x / std::max(1, width - 1);
     const int down = 150 * y / std::max(1, height - 1);
-    return {50 + across, 50 + down, 200 - across};
+    return { 50 + across, 50 + down, 200 - across };
 }
 
 // Pictures made on the spot with libjpeg's own encoder, full chroma resolution.
@@ -115,7 +115,8 @@ std::size_t segmentAt(const std::string& jpeg, unsigned char marker)
 std::size_t scanDataStart(const std::string& jpeg)
 {
     const std::size_t sos = segmentAt(jpeg, 0xDA);
-    return sos == std::string::npos ? sos : sos + 2 + ((unsigned char)jpeg[sos + 2] << 8 | (unsigned char)jpeg[sos + 3]);
+    return sos == std::string::npos ? sos
+                                    : sos + 2 + ((unsigned char)jpeg[sos + 2] << 8 | (unsigned char)jpeg[sos + 3]);
 }
 
 std::string withFrameSize(std::string jpeg, int width, int height)
@@ -136,7 +137,7 @@ TEST_CASE("the bundled pictures decode to the bulb on the window's grey")
         const char* file;
         bool lit;
     };
-    for (const Case& each : {Case{"bulb-unlit.jpg", false}, Case{"bulb-lit.jpg", true}}) {
+    for (const Case& each : { Case { "bulb-unlit.jpg", false }, Case { "bulb-lit.jpg", true } }) {
         INFO(each.file);
         const RgbImage image = decode(backend::loadResource(each.file));
         CHECK(image.width == 52);
@@ -144,8 +145,8 @@ TEST_CASE("the bundled pictures decode to the bulb on the window's grey")
         REQUIRE(image.pixels.size() == std::size_t(52 * 54 * 3));
 
         // The pictures sit on the window as they are, so their ground must be the grey around them.
-        const Rgb ground{192, 192, 192};
-        for (const std::pair<int, int>& corner : {std::pair{0, 0}, {51, 0}, {0, 53}, {51, 53}}) {
+        const Rgb ground { 192, 192, 192 };
+        for (const std::pair<int, int>& corner : { std::pair { 0, 0 }, { 51, 0 }, { 0, 53 }, { 51, 53 } }) {
             const Rgb c = pixelAt(image, corner.first, corner.second);
             INFO("corner ", corner.first, ',', corner.second, " is ", describe(c));
             CHECK(near(c, ground, 3));
@@ -166,7 +167,7 @@ TEST_CASE("the bundled pictures decode to the bulb on the window's grey")
             CHECK(yellow == 0);
 
         // Beside the glass at mid-height: a black ray when lit, bare ground when not.
-        for (const int left : {1, 43}) {
+        for (const int left : { 1, 43 }) {
             int dark = 0;
             int bare = 0;
             for (int y = 17; y < 23; ++y) {
@@ -195,11 +196,11 @@ TEST_CASE("every pixel is decoded in its place")
     };
     // Odd sizes that are no multiple of the 8 x 8 blocks, so row length and padding count.
     const Case cases[] = {
-        {"colour 17 x 9", 17, 9, false},
-        {"colour 1 x 1", 1, 1, false},
-        {"colour 301 x 3", 301, 3, false},
-        {"colour 3 x 70", 3, 70, false},
-        {"grayscale 13 x 5", 13, 5, true},
+        { "colour 17 x 9", 17, 9, false },
+        { "colour 1 x 1", 1, 1, false },
+        { "colour 301 x 3", 301, 3, false },
+        { "colour 3 x 70", 3, 70, false },
+        { "grayscale 13 x 5", 13, 5, true },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -243,19 +244,19 @@ TEST_CASE("broken data is refused with the reason")
         std::string reason;
     };
     const Case cases[] = {
-        {"empty", "", "Empty input"},
-        {"text", "This is not a picture, only a line of text.", "Not a JPEG file"},
-        {"start marker only", std::string("\xFF\xD8", 2), "Premature end"},
-        {"cut in the header", good.substr(0, 40), "Premature end"},
-        {"cut before the scan", good.substr(0, segmentAt(good, 0xDA)), "Premature end"},
-        {"cut after the scan header", good.substr(0, scan), "Premature end"},
-        {"cut in the scan", good.substr(0, middle), "Premature end"},
-        {"end marker missing", good.substr(0, good.size() - 2), "Premature end"},
-        {"scan of one bits", allOnes, "Corrupt JPEG data"},
-        {"end marker in the scan", endInScan, "Corrupt JPEG data"},
-        {"too wide", withFrameSize(good, 4097, 54), "4097 x 54 pixels is more than 4096 x 4096"},
-        {"too tall", withFrameSize(good, 52, 60000), "52 x 60000 pixels is more than 4096 x 4096"},
-        {"no rows", withFrameSize(good, 52, 0), "Empty JPEG image"},
+        { "empty", "", "Empty input" },
+        { "text", "This is not a picture, only a line of text.", "Not a JPEG file" },
+        { "start marker only", std::string("\xFF\xD8", 2), "Premature end" },
+        { "cut in the header", good.substr(0, 40), "Premature end" },
+        { "cut before the scan", good.substr(0, segmentAt(good, 0xDA)), "Premature end" },
+        { "cut after the scan header", good.substr(0, scan), "Premature end" },
+        { "cut in the scan", good.substr(0, middle), "Premature end" },
+        { "end marker missing", good.substr(0, good.size() - 2), "Premature end" },
+        { "scan of one bits", allOnes, "Corrupt JPEG data" },
+        { "end marker in the scan", endInScan, "Corrupt JPEG data" },
+        { "too wide", withFrameSize(good, 4097, 54), "4097 x 54 pixels is more than 4096 x 4096" },
+        { "too tall", withFrameSize(good, 52, 60000), "52 x 60000 pixels is more than 4096 x 4096" },
+        { "no rows", withFrameSize(good, 52, 0), "Empty JPEG image" },
     };
     for (const Case& each : cases) {
         INFO(each.name);

@@ -19,12 +19,12 @@ TEST_CASE("the title is the program file's name, capitalised, up to its first do
         std::string title;
     };
     const Case cases[] = {
-        {"plain", "/usr/bin/udplamp", "udplamp"},
-        {"windows path", "C:\\Apps\\UdpLamp.exe", "Udplamp"},
-        {"capitals after the first", "/opt/UDPLAMP", "Udplamp"},
-        {"cut at the first dot", "/x/udp.lamp.exe", "udp"},
-        {"dot in the folder only", "/a.b/lamp", "lamp"},
-        {"no folder", "Lamp.EXE", "Lamp"},
+        { "plain", "/usr/bin/udplamp", "udplamp" },
+        { "windows path", "C:\\Apps\\UdpLamp.exe", "Udplamp" },
+        { "capitals after the first", "/opt/UDPLAMP", "Udplamp" },
+        { "cut at the first dot", "/x/udp.lamp.exe", "udp" },
+        { "dot in the folder only", "/a.b/lamp", "lamp" },
+        { "no folder", "Lamp.EXE", "Lamp" },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -40,15 +40,15 @@ TEST_CASE("the error box ends its text with a full stop unless it ends in punctu
         std::string shown;
     };
     const Case cases[] = {
-        {"ends in a digit", "Unknown Error No. 98", "Unknown Error No. 98."},
-        {"ends in a letter", "Port taken", "Port taken."},
-        {"ends in a quote", "'abc' is not a valid integer value", "'abc' is not a valid integer value."},
-        {"ends in !", "Stop!", "Stop!"},
-        {"ends in .", "Done.", "Done."},
-        {"ends in -", "a-", "a-"},
-        {"ends in /", "a/", "a/."},
-        {"empty", "", ""},
-        {"ends above 127", "caf\xE9", "caf\xE9."},
+        { "ends in a digit", "Unknown Error No. 98", "Unknown Error No. 98." },
+        { "ends in a letter", "Port taken", "Port taken." },
+        { "ends in a quote", "'abc' is not a valid integer value", "'abc' is not a valid integer value." },
+        { "ends in !", "Stop!", "Stop!" },
+        { "ends in .", "Done.", "Done." },
+        { "ends in -", "a-", "a-" },
+        { "ends in /", "a/", "a/." },
+        { "empty", "", "" },
+        { "ends above 127", "caf\xE9", "caf\xE9." },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -64,16 +64,16 @@ TEST_CASE("StrToInt takes an optional sign and digits that fit in 32 bits, nothi
         int value;
     };
     const Case cases[] = {
-        {"4000", true, 4000},
-        {"-12", true, -12},
-        {"+7", true, 7},
-        {"2147483647", true, 2147483647},
-        {"2147483648", false, 0},
-        {"abc", false, 0},
-        {"4000x", false, 0},
-        {"", false, 0},
-        {"-", false, 0},
-        {"+-1", false, 0},
+        { "4000", true, 4000 },
+        { "-12", true, -12 },
+        { "+7", true, 7 },
+        { "2147483647", true, 2147483647 },
+        { "2147483648", false, 0 },
+        { "abc", false, 0 },
+        { "4000x", false, 0 },
+        { "", false, 0 },
+        { "-", false, 0 },
+        { "+-1", false, 0 },
     };
     for (const Case& each : cases) {
         INFO("text: '", each.text, "'");
@@ -105,7 +105,7 @@ TEST_CASE("every byte of the ANSI page has its character and comes back")
     CHECK(units[0x81] == char16_t(0x81)); // undefined in the page: the control character
     CHECK(units[0x9F] == u'Ÿ');
     CHECK(units[0xE9] == u'é');
-    CHECK(utf16ToAnsi(units) == every);    // every byte comes back
+    CHECK(utf16ToAnsi(units) == every); // every byte comes back
     CHECK(utf16ToAnsi(u"日€") == "?\x80"s); // what the page lacks becomes '?'
 }
 
@@ -116,10 +116,10 @@ TEST_CASE("addresses are dotted decimal without leading zeros")
         std::string text;
     };
     const Case cases[] = {
-        {0x7F000001, "127.0.0.1"},
-        {0, "0.0.0.0"},
-        {0xFFFFFFFF, "255.255.255.255"},
-        {0x0A000A05, "10.0.10.5"},
+        { 0x7F000001, "127.0.0.1" },
+        { 0, "0.0.0.0" },
+        { 0xFFFFFFFF, "255.255.255.255" },
+        { 0x0A000A05, "10.0.10.5" },
     };
     for (const Case& each : cases) {
         char buffer[16];

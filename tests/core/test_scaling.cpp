@@ -29,7 +29,7 @@ namespace {
 
 backend::Bounds bounds(const TControl& control)
 {
-    return {control.Left, control.Top, control.Width, control.Height};
+    return { control.Left, control.Top, control.Width, control.Height };
 }
 
 // The stored place of each control, at the design resolution of 120 dpi.
@@ -39,15 +39,15 @@ struct Stored {
 };
 
 const Stored kDesign[] = {
-    {"Label1", {10, 10, 66, 16}},
-    {"Label2", {10, 39, 60, 16}},
-    {"Label3", {10, 69, 37, 16}},
-    {"Image1", {295, 30, 52, 54}},
-    {"Image2", {295, 30, 52, 54}},
-    {"StatusBar1", {0, 110, 372, 19}},
-    {"Edit1", {79, 10, 208, 24}},
-    {"Edit2", {79, 39, 208, 24}},
-    {"Edit3", {79, 69, 208, 24}},
+    { "Label1", { 10, 10, 66, 16 } },
+    { "Label2", { 10, 39, 60, 16 } },
+    { "Label3", { 10, 69, 37, 16 } },
+    { "Image1", { 295, 30, 52, 54 } },
+    { "Image2", { 295, 30, 52, 54 } },
+    { "StatusBar1", { 0, 110, 372, 19 } },
+    { "Edit1", { 79, 10, 208, 24 } },
+    { "Edit2", { 79, 39, 208, 24 } },
+    { "Edit3", { 79, 69, 208, 24 } },
 };
 
 TControl* control(const TForm& form, const std::string& name)
@@ -75,10 +75,10 @@ TEST_CASE("the scaling follows the text height")
         backend::Bounds label2;
     };
     const Case cases[] = {
-        {"as designed", 120, 16, -14, {79, 10, 208, 24}, {10, 39, 60, 16}},
-        {"text as high at 96 dpi", 96, 16, -11, {79, 10, 208, 24}, {10, 39, 60, 16}},
-        {"taller text at 120 dpi", 120, 20, -14, {99, 13, 260, 28}, {13, 49, 56, 20}},
-        {"shorter text at 72 dpi", 72, 10, -8, {49, 6, 130, 18}, {6, 24, 56, 10}},
+        { "as designed", 120, 16, -14, { 79, 10, 208, 24 }, { 10, 39, 60, 16 } },
+        { "text as high at 96 dpi", 96, 16, -11, { 79, 10, 208, 24 }, { 10, 39, 60, 16 } },
+        { "taller text at 120 dpi", 120, 20, -14, { 99, 13, 260, 28 }, { 13, 49, 56, 20 } },
+        { "shorter text at 72 dpi", 72, 10, -8, { 49, 6, 130, 18 }, { 6, 24, 56, 10 } },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -86,12 +86,12 @@ TEST_CASE("the scaling follows the text height")
         readFormDefinition(*form, backend::loadResource("TForm1"));
         // Every character 7 pixels wide, so a caption's width is known.
         scaleForm(*form, each.pixelsPerInch, [&](const TFont&, std::string_view text) {
-            return backend::TextExtent{7 * static_cast<int>(text.size()), each.measuredHeight};
+            return backend::TextExtent { 7 * static_cast<int>(text.size()), each.measuredHeight };
         });
         CHECK(form->Font.Height == each.fontHeight);
         CHECK(bounds(*form->Edit1) == each.edit1);
         CHECK(bounds(*form->Label2) == each.label2);
-        CHECK(bounds(*form->Image2) == backend::Bounds{form->Image1->Left, form->Image1->Top, 52, 54});
+        CHECK(bounds(*form->Image2) == backend::Bounds { form->Image1->Left, form->Image1->Top, 52, 54 });
         CHECK(form->Width == 380);
         CHECK(form->Height == 164);
     }
@@ -107,13 +107,13 @@ TEST_CASE("the scale rounds halves away from zero and never overflows")
         int result;
     };
     const Case cases[] = {
-        {"down", -14, 96, 120, -11},
-        {"up", -14, 144, 120, -17},
-        {"half away from zero", 10, 13, 20, 7},
-        {"negative half", -10, 13, 20, -7},
-        {"negative denominator", 10, 3, -4, -8},
-        {"no denominator", 5, 3, 0, 5},
-        {"no overflow", 1000000, 1000000, 1000000, 1000000},
+        { "down", -14, 96, 120, -11 },
+        { "up", -14, 144, 120, -17 },
+        { "half away from zero", 10, 13, 20, 7 },
+        { "negative half", -10, 13, 20, -7 },
+        { "negative denominator", 10, 3, -4, -8 },
+        { "no denominator", 5, 3, 0, 5 },
+        { "no overflow", 1000000, 1000000, 1000000, 1000000 },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -125,13 +125,13 @@ TEST_CASE("the window is made as the form is laid out on the screen")
 {
     // The headless screen's text is 16 pixels high at 120 dpi, as designed,
     // and 13 at 96 dpi, where everything moves with it.
-    for (const int pixelsPerInch : {120, 96}) {
+    for (const int pixelsPerInch : { 120, 96 }) {
         INFO(pixelsPerInch, " dpi");
         auto form = readForm(backend::loadResource("TForm1"), pixelsPerInch);
         const headless::Window& window = windowOf(*form);
         CHECK(window.description.className == "TForm1");
         CHECK(window.caption == "Kyt VCL ZUD Arozadi Dididudi - Dozo");
-        CHECK(window.description.outer == backend::Bounds{192, 107, 380, 164});
+        CHECK(window.description.outer == backend::Bounds { 192, 107, 380, 164 });
         CHECK(window.description.buttonFace);
         CHECK(window.description.font.Height == (pixelsPerInch == 120 ? -14 : -11));
         CHECK(window.description.pixelsPerInch == pixelsPerInch);
@@ -166,15 +166,15 @@ TEST_CASE("the keyboard stops at the edits only, in their stored tab order")
         std::vector<const char*> expected;
     };
     const Case cases[] = {
-        {"as stored", {"1", "2", "3"}, {"Edit1", "Edit2", "Edit3"}},
-        {"reversed", {"3", "2", "1"}, {"Edit3", "Edit2", "Edit1"}},
-        {"rotated", {"2", "3", "1"}, {"Edit3", "Edit1", "Edit2"}},
+        { "as stored", { "1", "2", "3" }, { "Edit1", "Edit2", "Edit3" } },
+        { "reversed", { "3", "2", "1" }, { "Edit3", "Edit2", "Edit1" } },
+        { "rotated", { "2", "3", "1" }, { "Edit3", "Edit1", "Edit2" } },
     };
     for (const Case& each : cases) {
         INFO(each.name);
         // Marked first, so that one edit's new number is not taken for another's old one.
         std::string definition = definitionWith("\"TabOrder\": 1", "\"TabOrder\": #1");
-        for (const char* old : {"2", "3"}) {
+        for (const char* old : { "2", "3" }) {
             const std::string from = std::string("\"TabOrder\": ") + old;
             definition.replace(definition.find(from), from.size(), "\"TabOrder\": #" + std::string(old));
         }
@@ -202,8 +202,8 @@ TEST_CASE("the status line alone follows the window's bottom edge")
     auto form = readForm(backend::loadResource("TForm1"));
     for (const TControl* each : form->Controls()) {
         INFO(each->Name);
-        const backend::Anchoring expected =
-            each == form->StatusBar1 ? backend::Anchoring::BottomEdge : backend::Anchoring::None;
+        const backend::Anchoring expected
+            = each == form->StatusBar1 ? backend::Anchoring::BottomEdge : backend::Anchoring::None;
         CHECK(peerOf(*each).place.anchoring == expected);
     }
     CHECK(peerOf(*form->StatusBar1).kind == headless::ControlKind::StatusBar);

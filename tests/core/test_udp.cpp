@@ -78,7 +78,7 @@ public:
     // component does; returns the port bound.
     int bind(int port)
     {
-        sockaddr_in local{};
+        sockaddr_in local {};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_ANY);
         local.sin_port = htons(static_cast<unsigned short>(port));
@@ -91,7 +91,7 @@ public:
 
     bool send(const std::string& payload, int port) const
     {
-        sockaddr_in to{};
+        sockaddr_in to {};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(static_cast<unsigned short>(port));
@@ -123,7 +123,9 @@ std::string definitionOnPort(int port)
 // The real form listening on a free port, shown; the real handler counted.
 class ListeningForm {
 public:
-    ListeningForm() : port(freeUdpPort()), form(readForm(definitionOnPort(port)))
+    ListeningForm()
+        : port(freeUdpPort())
+        , form(readForm(definitionOnPort(port)))
     {
         if (form->DoCreate())
             throw std::runtime_error("OnCreate failed on port " + std::to_string(port));
@@ -207,7 +209,7 @@ TEST_CASE("typing right after a datagram edits the datagram's text, not the one 
 TEST_CASE("ReadBuffer never copies more than its length")
 {
     ListeningForm lamp;
-    const int lengths[] = {-1, 0, 1, 4, 5, 6, 256, 65506, 65507, 70000};
+    const int lengths[] = { -1, 0, 1, 4, 5, 6, 256, 65506, 65507, 70000 };
     struct Read {
         int length;
         int count;
@@ -226,13 +228,13 @@ TEST_CASE("ReadBuffer never copies more than its length")
             int count = -1;
             lamp.form->NMUDP1->ReadBuffer(buffer.data(), length, count);
             const std::size_t copied = static_cast<std::size_t>(std::max(count, 0));
-            reads.push_back({length, count, buffer.compare(0, copied, payload, 0, copied) == 0,
-                buffer.find_first_not_of('\x5A', copied) == std::string::npos});
+            reads.push_back({ length, count, buffer.compare(0, copied, payload, 0, copied) == 0,
+                buffer.find_first_not_of('\x5A', copied) == std::string::npos });
         }
         ++lamp.handled;
     };
 
-    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{65507}}) {
+    for (const std::size_t size : { std::size_t { 0 }, std::size_t { 5 }, std::size_t { 65507 } }) {
         INFO(size, " bytes");
         payload.clear();
         for (std::size_t i = 0; i < size; ++i)
@@ -295,7 +297,7 @@ TEST_CASE("a handler that runs an event loop of its own sees the next datagram o
     REQUIRE(lamp.sender.send("second", lamp.port));
     CHECK(headless::runEventLoopUntil([&] { return lamp.handled == 2; }));
     CHECK(handledInsideTheLoop == 1);
-    CHECK(seen == std::vector<std::string>{"first", "second"});
+    CHECK(seen == std::vector<std::string> { "first", "second" });
     // The inner loop went on painting meanwhile.
     CHECK(shownInsideTheLoop == "first");
 }
