@@ -3,7 +3,7 @@
 # skipping the package lists' download when everything is already there.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev
+packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev doctest-dev
 fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 dbus at-spi2-core python3-pyatspi

@@ -49,8 +49,9 @@ private slots:
         QCOMPARE(accessibleOf(form.Handle())->role(), QAccessible::Window);
         QCOMPARE(nameOf(form.Handle()), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
 
-        const std::pair<TLabel*, TEdit*> rows[] = {{form.Label1, form.Edit1}, {form.Label2, form.Edit2}, {form.Label3, form.Edit3}};
-        const QString names[] = {QStringLiteral("Local Port"), QStringLiteral("Message"), QStringLiteral("From")};
+        const std::pair<TLabel*, TEdit*> rows[]
+            = { { form.Label1, form.Edit1 }, { form.Label2, form.Edit2 }, { form.Label3, form.Edit3 } };
+        const QString names[] = { QStringLiteral("Local Port"), QStringLiteral("Message"), QStringLiteral("From") };
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             TLabel* label = rows[i].first;
             TEdit* edit = rows[i].second;
@@ -65,7 +66,7 @@ private slots:
         // The captions on screen keep their colons and blanks.
         QCOMPARE(static_cast<QLabel*>(form.Label1->Handle())->text(), QStringLiteral("Local Port: "));
 
-        for (auto [image, name] : {std::pair{form.Image1, "Lamp off"}, std::pair{form.Image2, "Lamp on"}}) {
+        for (auto [image, name] : { std::pair { form.Image1, "Lamp off" }, std::pair { form.Image2, "Lamp on" } }) {
             QCOMPARE(accessibleOf(image->Handle())->role(), QAccessible::Graphic);
             QCOMPARE(nameOf(image->Handle()), QString::fromLatin1(name));
         }

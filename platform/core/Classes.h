@@ -34,7 +34,7 @@ public:
     // Called once the whole definition has been read, so that the component
     // may resolve names of components stored after it. Throws Exception
     // saying what is wrong.
-    virtual void Loaded() {}
+    virtual void Loaded() { }
 
 protected:
     // Destroys the owned components now, for an owner whose own members must outlive them.

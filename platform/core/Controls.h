@@ -55,7 +55,7 @@ public:
     virtual void createPeer(backend::WindowPeer& window) = 0;
     // Once every control of the window has its peer: ties this one's peer to
     // the others it refers to (a label to the control it captions).
-    virtual void tiePeers() {}
+    virtual void tiePeers() { }
     virtual backend::ControlPeer* peer() const = 0;
     // Makes what is drawn match the state; called by the form, once a frame at most.
     virtual void pushState() = 0;

@@ -13,7 +13,7 @@ public:
     bool AutoSize = false;
     // What the picture shows, in words: the name assistive technology gives
     // it. No tooltip shows it.
-    Property<AnsiString> Hint{*this, {}};
+    Property<AnsiString> Hint { *this, {} };
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
     void fitContents(const FitContext& context) override;

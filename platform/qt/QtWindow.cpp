@@ -54,7 +54,9 @@ private:
 // a plain QWidget.
 class FormWindow : public QWidget, public AccessibleRole {
 public:
-    explicit FormWindow(backend::WindowEvents& events) : m_events(events), m_inputWatch(*this, events)
+    explicit FormWindow(backend::WindowEvents& events)
+        : m_events(events)
+        , m_inputWatch(*this, events)
     {
         installAccessibleRoles();
     }

@@ -24,8 +24,7 @@ struct Accessibility {
     decltype(&SysAllocStringLen) sysAllocStringLen;
 };
 
-template <class Function>
-Function function(const wchar_t* library, const char* name)
+template <class Function> Function function(const wchar_t* library, const char* name)
 {
     HMODULE module = LoadLibraryW(library); // stays loaded for the program's life
     FARPROC found = module ? GetProcAddress(module, name) : nullptr;
@@ -34,7 +33,7 @@ Function function(const wchar_t* library, const char* name)
 
 const Accessibility* accessibility()
 {
-    static const Accessibility loaded{
+    static const Accessibility loaded {
         function<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"),
         function<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
         function<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
@@ -61,7 +60,11 @@ bool isSelf(const VARIANT& child)
 // window has gone.
 class DescribedObject final : public IAccessible {
 public:
-    DescribedObject(HWND window, IAccessible* standard) : m_window(window), m_standard(standard) {}
+    DescribedObject(HWND window, IAccessible* standard)
+        : m_window(window)
+        , m_standard(standard)
+    {
+    }
     DescribedObject(const DescribedObject&) = delete;
     DescribedObject& operator=(const DescribedObject&) = delete;
 
@@ -100,7 +103,8 @@ public:
             return E_FAIL;
         if (description->name.empty())
             return S_FALSE;
-        *name = accessibility()->sysAllocStringLen(description->name.data(), static_cast<UINT>(description->name.size()));
+        *name
+            = accessibility()->sysAllocStringLen(description->name.data(), static_cast<UINT>(description->name.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
@@ -119,38 +123,86 @@ public:
 
     // Everything else is the system's own answer.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_standard->GetTypeInfoCount(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override { return m_standard->GetTypeInfo(index, locale, info); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override
+    {
+        return m_standard->GetTypeInfo(index, locale, info);
+    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override
     {
         return m_standard->GetIDsOfNames(id, names, count, locale, ids);
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-        EXCEPINFO* exception, UINT* argumentError) override
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters,
+        VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override
     {
         return m_standard->Invoke(member, id, locale, flags, parameters, result, exception, argumentError);
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return m_standard->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return m_standard->get_accChildCount(count); }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override { return m_standard->get_accChild(child, object); }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return m_standard->get_accValue(child, value); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return m_standard->get_accDescription(child, text); }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override { return m_standard->get_accState(child, state); }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return m_standard->get_accHelp(child, help); }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override { return m_standard->get_accHelpTopic(file, child, topic); }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override { return m_standard->get_accKeyboardShortcut(child, keys); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
+    {
+        return m_standard->get_accChild(child, object);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        return m_standard->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override
+    {
+        return m_standard->get_accDescription(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        return m_standard->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
+    {
+        return m_standard->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override
+    {
+        return m_standard->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override
+    {
+        return m_standard->get_accKeyboardShortcut(child, keys);
+    }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return m_standard->get_accFocus(child); }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override { return m_standard->get_accSelection(children); }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override { return m_standard->get_accDefaultAction(child, action); }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override { return m_standard->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override
+    {
+        return m_standard->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        return m_standard->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
+    {
+        return m_standard->accSelect(flags, child);
+    }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override
     {
         return m_standard->accLocation(left, top, width, height, child);
     }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override { return m_standard->accNavigate(direction, start, end); }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override { return m_standard->accHitTest(left, top, child); }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return m_standard->accDoDefaultAction(child); }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return m_standard->put_accName(child, name); }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override { return m_standard->put_accValue(child, value); }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override
+    {
+        return m_standard->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override
+    {
+        return m_standard->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return m_standard->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return m_standard->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return m_standard->put_accValue(child, value);
+    }
 
 private:
     ~DescribedObject() = default;
@@ -169,7 +221,8 @@ LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
     static const bool apartment = SUCCEEDED(api->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     (void)apartment;
     IAccessible* standard = nullptr;
-    if (FAILED(api->createStdAccessibleObject(window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+    if (FAILED(api->createStdAccessibleObject(
+            window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return 0;
     auto* object = new DescribedObject(window, standard);
     LRESULT answer = api->lresultFromObject(__uuidof(IAccessible), flags, object);
@@ -206,7 +259,7 @@ void describeToAccessibility(HWND window, LONG objectId, long role, std::wstring
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, description->objectId, CHILDID_SELF);
         return;
     }
-    auto* description = new Description{objectId, role, std::move(name), nullptr};
+    auto* description = new Description { objectId, role, std::move(name), nullptr };
     if (!SetPropW(window, kProperty, description)) {
         delete description;
         return;

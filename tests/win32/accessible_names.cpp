@@ -90,7 +90,8 @@ std::string describe(IAccessible* object, long child)
 std::string describeWindow(HWND window, LONG objectId)
 {
     IAccessible* object = nullptr;
-    HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(objectId), __uuidof(IAccessible), reinterpret_cast<void**>(&object));
+    HRESULT result = AccessibleObjectFromWindow(
+        window, static_cast<DWORD>(objectId), __uuidof(IAccessible), reinterpret_cast<void**>(&object));
     if (FAILED(result)) {
         char code[32];
         std::snprintf(code, sizeof code, "none (0x%08lX)|", static_cast<unsigned long>(result));
@@ -205,10 +206,10 @@ void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG
     if (!window || GetParent(window) != watchedForm)
         return;
     const char* kind = event == EVENT_OBJECT_SHOW ? "show"
-        : event == EVENT_OBJECT_HIDE                ? "hide"
-        : event == EVENT_OBJECT_STATECHANGE         ? "statechange"
-        : event == EVENT_OBJECT_NAMECHANGE          ? "namechange"
-                                                    : nullptr;
+        : event == EVENT_OBJECT_HIDE              ? "hide"
+        : event == EVENT_OBJECT_STATECHANGE       ? "statechange"
+        : event == EVENT_OBJECT_NAMECHANGE        ? "namechange"
+                                                  : nullptr;
     if (!kind)
         return;
     for (const auto& [what, control] : controlsOf(watchedForm)) {
@@ -219,7 +220,8 @@ void CALLBACK heard(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG
             IAccessible* object = nullptr;
             VARIANT child;
             VariantInit(&child);
-            if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object, &child))) {
+            if (SUCCEEDED(AccessibleObjectFromEvent(
+                    window, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object, &child))) {
                 about += " " + describe(object, child.vt == VT_I4 ? child.lVal : CHILDID_SELF);
                 object->Release();
             }
@@ -240,8 +242,8 @@ int printEvents(const wchar_t* windowClass, int seconds)
     }
     DWORD process = 0;
     GetWindowThreadProcessId(watchedForm, &process);
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, &heard, process, 0,
-        WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, &heard, process, 0, WINEVENT_OUTOFCONTEXT);
     if (!hook) {
         std::printf("no hook\n");
         return 1;
