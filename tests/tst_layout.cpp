@@ -130,6 +130,7 @@ private slots:
         QTest::newRow("96 dpi") << 96 << -11 << 13;
         QTest::newRow("120 dpi") << 120 << -14 << 16;
         QTest::newRow("144 dpi") << 144 << -17 << 20;
+        QTest::newRow("192 dpi") << 192 << -22 << 25;
     }
     void scaledToTheScreen()
     {
@@ -141,6 +142,9 @@ private slots:
         QCOMPARE(form->Font.Height, fontHeight);
         QCOMPARE(form->TextHeight, textHeight);
         QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
+        // A larger layout grows the client area by as much; a smaller one keeps it.
+        QCOMPARE(form->ClientGrowth.numerator, textHeight > 16 ? textHeight : 1);
+        QCOMPARE(form->ClientGrowth.denominator, textHeight > 16 ? 16 : 1);
 
         // Every control moves with the text height, together.
         for (const Stored& stored : kDesign) {
@@ -176,10 +180,11 @@ private slots:
         QTest::addColumn<int>("fontHeight");
         QTest::addColumn<QRect>("edit1");
         QTest::addColumn<QRect>("label2");
-        QTest::newRow("as designed") << 120 << 16 << -14 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16);
-        QTest::newRow("text as high at 96 dpi") << 96 << 16 << -11 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16);
-        QTest::newRow("taller text at 120 dpi") << 120 << 20 << -14 << QRect(99, 13, 260, 28) << QRect(13, 49, 56, 20);
-        QTest::newRow("shorter text at 72 dpi") << 72 << 10 << -8 << QRect(49, 6, 130, 18) << QRect(6, 24, 56, 10);
+        QTest::addColumn<int>("growth"); // of the client area, in sixteenths
+        QTest::newRow("as designed") << 120 << 16 << -14 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16) << 16;
+        QTest::newRow("text as high at 96 dpi") << 96 << 16 << -11 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16) << 16;
+        QTest::newRow("taller text at 120 dpi") << 120 << 20 << -14 << QRect(99, 13, 260, 28) << QRect(13, 49, 56, 20) << 20;
+        QTest::newRow("shorter text at 72 dpi") << 72 << 10 << -8 << QRect(49, 6, 130, 18) << QRect(6, 24, 56, 10) << 16;
     }
     void scalingFollowsTheTextHeight()
     {
@@ -188,6 +193,7 @@ private slots:
         QFETCH(int, fontHeight);
         QFETCH(QRect, edit1);
         QFETCH(QRect, label2);
+        QFETCH(int, growth);
         std::unique_ptr<TForm1> form(new TForm1(nullptr));
         readFormDefinition(*form, backend::loadResource("TForm1"));
         // Every character 7 pixels wide, so a caption's width is known.
@@ -199,6 +205,51 @@ private slots:
         QCOMPARE(bounds(*form->Label2), label2);
         QCOMPARE(bounds(*form->Image2), QRect(bounds(*form->Image1).topLeft(), QSize(52, 54)));
         QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
+        QCOMPARE(mulDiv(16, form->ClientGrowth.numerator, form->ClientGrowth.denominator), growth);
+    }
+
+    // The window as it opens at each resolution: every control inside the
+    // client area, no two of the labels, edits, bulb and status line on top
+    // of each other, the bulb whole at 52 x 54 with both pictures in one
+    // place. At 120 dpi and below the window keeps its stored size; above,
+    // its client area grows with the layout while the frame (here the
+    // offscreen platform's, 4 x 4) keeps its size.
+    void everythingFitsTheWindow_data()
+    {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("96 dpi") << 96 << QSize(376, 160);
+        QTest::newRow("120 dpi") << 120 << QSize(376, 160);
+        QTest::newRow("144 dpi") << 144 << QSize(470, 200); // 20/16 of it
+        QTest::newRow("192 dpi") << 192 << QSize(588, 250); // 25/16 of it
+    }
+    void everythingFitsTheWindow()
+    {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(QSize, client);
+        auto form = formAt(pixelsPerInch);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTRY_COMPARE(shown->size(), client);
+        QCOMPARE(shown->frameGeometry().size() - shown->size(), kOuterSize - QSize(376, 160));
+        QCOMPARE(shown->frameGeometry().topLeft(), QPoint(192, 107));
+
+        const TControl* placed[] = {form->Label1, form->Label2, form->Label3, form->Edit1, form->Edit2, form->Edit3,
+            form->Image1, form->StatusBar1};
+        for (const TControl* each : placed) {
+            QRect rect = widget(*each)->geometry();
+            QVERIFY2(shown->rect().contains(rect), each->Name.c_str());
+            for (const TControl* other : placed) {
+                if (other != each)
+                    QVERIFY2(!rect.intersects(widget(*other)->geometry()), (each->Name + " on " + other->Name).c_str());
+            }
+        }
+        QCOMPARE(widget(*form->Image1)->size(), QSize(52, 54));
+        QCOMPARE(widget(*form->Image2)->geometry(), widget(*form->Image1)->geometry());
+        // The status line keeps its full width along the bottom edge.
+        QCOMPARE(widget(*form->StatusBar1)->geometry().bottomRight(), shown->rect().bottomRight());
+        QCOMPARE(widget(*form->StatusBar1)->width(), shown->width());
     }
 
     void roundingOfTheScale_data()

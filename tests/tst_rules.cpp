@@ -1,11 +1,33 @@
-// The toolkit-free rules: titles, error texts, numbers, the ANSI page, addresses.
+// The toolkit-free rules: titles, error texts, numbers, the ANSI page, what an
+// edit shows of a text, addresses.
 
 #include "AnsiCodePage.h"
 #include "ApplicationRules.h"
 #include "TestSupport.h"
 #include "UdpSocket.h"
+#include "VisibleText.h"
+
+#include <algorithm>
 
 using namespace std::string_literals;
+
+namespace {
+
+const ControlPictures kEveryPicture([](char16_t) { return true; });
+const ControlPictures kNoPicture;
+
+QString shown(const std::string& text, const ControlPictures& pictures)
+{
+    return QString::fromStdU16String(visibleText(text, pictures));
+}
+
+// Draws nothing, or takes a line of its own: what no edit may be given.
+bool invisible(char16_t unit)
+{
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+} // namespace
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -101,6 +123,59 @@ private slots:
         QCOMPARE(units[0xE9], u'é');
         QCOMPARE(utf16ToAnsi(units), every);    // every byte comes back
         QCOMPARE(utf16ToAnsi(u"日€"), "?\x80"s); // what the page lacks becomes '?'
+    }
+
+    // Control bytes as the font's control pictures or else in caret notation;
+    // the bytes the page leaves undefined by their value.
+    void shownText_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<QString>("withPictures");
+        QTest::addColumn<QString>("withoutPictures");
+        QTest::newRow("plain") << "hello"s << QStringLiteral("hello") << QStringLiteral("hello");
+        QTest::newRow("empty") << ""s << QStringLiteral("") << QStringLiteral("");
+        QTest::newRow("line feed") << "on\n"s << QStringLiteral("on\u240A") << QStringLiteral("on^J");
+        QTest::newRow("CR LF") << "on\r\n"s << QStringLiteral("on\u240D\u240A") << QStringLiteral("on^M^J");
+        QTest::newRow("escape sequence") << "\x1B[2J"s << QStringLiteral("\u241B[2J") << QStringLiteral("^[[2J");
+        QTest::newRow("first and last") << "\x01" "a\x1F"s << QStringLiteral("\u2401a\u241F") << QStringLiteral("^Aa^_");
+        QTest::newRow("tab") << "a\tb"s << QStringLiteral("a\u2409b") << QStringLiteral("a^Ib");
+        QTest::newRow("delete") << "x\x7F"s << QStringLiteral("x\u2421") << QStringLiteral("x^?");
+        QTest::newRow("undefined in the page") << "\x81\x8D\x8F\x90\x9D"s << QStringLiteral("<81><8D><8F><90><9D>")
+                                               << QStringLiteral("<81><8D><8F><90><9D>");
+        QTest::newRow("defined above 127") << "\x80\xE9\x9F\xA0\xFF"s << QStringLiteral("\u20AC\u00E9\u0178\u00A0\u00FF")
+                                           << QStringLiteral("\u20AC\u00E9\u0178\u00A0\u00FF");
+        QTest::newRow("caret and blank kept") << "^J <"s << QStringLiteral("^J <") << QStringLiteral("^J <");
+    }
+    void shownText()
+    {
+        QFETCH(std::string, text);
+        QFETCH(QString, withPictures);
+        QFETCH(QString, withoutPictures);
+        QCOMPARE(shown(text, kEveryPicture), withPictures);
+        QCOMPARE(shown(text, kNoPicture), withoutPictures);
+    }
+
+    // Each control byte on its own: a font that lacks one picture gets caret
+    // notation for that byte alone.
+    void shownTextPerPicture()
+    {
+        const ControlPictures lineFeedOnly([](char16_t picture) { return picture == 0x240A; });
+        QCOMPARE(shown("\n\t\n"s, lineFeedOnly), QStringLiteral("\u240A^I\u240A"));
+    }
+
+    // Whatever the bytes: nothing invisible is shown, and every byte that
+    // draws is shown as the page has it.
+    void shownTextOfEveryByte()
+    {
+        for (const ControlPictures* pictures : {&kEveryPicture, &kNoPicture}) {
+            for (int byte = 1; byte < 256; ++byte) {
+                const std::string text(1, static_cast<char>(byte));
+                const std::u16string units = visibleText(text, *pictures);
+                QVERIFY2(!units.empty() && std::none_of(units.begin(), units.end(), invisible), text.c_str());
+                if (!invisible(ansiToUtf16(text)[0]))
+                    QCOMPARE(units, ansiToUtf16(text));
+            }
+        }
     }
 
     void dottedDecimal_data()
