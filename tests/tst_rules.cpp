@@ -159,8 +159,16 @@ private slots:
     // notation for that byte alone.
     void shownTextPerPicture()
     {
-        const ControlPictures lineFeedOnly([](char16_t picture) { return picture == 0x240A; });
+        int asked = 0;
+        const ControlPictures lineFeedOnly([&](char16_t picture) {
+            ++asked;
+            return picture == 0x240A;
+        });
+        QCOMPARE(shown("plain"s, lineFeedOnly), QStringLiteral("plain"));
+        QCOMPARE(asked, 0); // a font is asked only about what a text needs,
         QCOMPARE(shown("\n\t\n"s, lineFeedOnly), QStringLiteral("\u240A^I\u240A"));
+        QCOMPARE(shown("\t\n"s, lineFeedOnly), QStringLiteral("^I\u240A"));
+        QCOMPARE(asked, 2); // and about each picture once
     }
 
     // Whatever the bytes: nothing invisible is shown, and every byte that

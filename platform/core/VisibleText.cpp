@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,16 +32,23 @@ char16_t hexDigit(int value)
 
 } // namespace
 
-ControlPictures::ControlPictures(const std::function<bool(char16_t picture)>& fontDraws)
+ControlPictures::ControlPictures(std::function<bool(char16_t picture)> fontDraws)
+    : m_fontDraws(std::move(fontDraws))
 {
-    for (std::size_t i = 0; i < m_drawn.size(); ++i)
-        m_drawn[i] = i != 0x20 && fontDraws(static_cast<char16_t>(kFirstPicture + i));
 }
 
 char16_t ControlPictures::pictureOf(unsigned char controlByte) const
 {
-    int index = pictureIndex(controlByte);
-    return index >= 0 && m_drawn[static_cast<std::size_t>(index)] ? static_cast<char16_t>(kFirstPicture + index) : 0;
+    const int index = pictureIndex(controlByte);
+    if (index < 0 || !m_fontDraws)
+        return 0;
+    const auto at = static_cast<std::size_t>(index);
+    const auto picture = static_cast<char16_t>(kFirstPicture + index);
+    if (!m_asked[at]) {
+        m_asked[at] = true;
+        m_drawn[at] = m_fontDraws(picture);
+    }
+    return m_drawn[at] ? picture : 0;
 }
 
 void visibleText(std::string_view ansi, const ControlPictures& pictures, std::u16string& out)

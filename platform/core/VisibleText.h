@@ -11,11 +11,12 @@
 #include <string_view>
 
 // Which of the Unicode control pictures (U+2400 to U+2421, one for each of
-// the bytes 0x00 to 0x1F and 0x7F) the edit's font can draw.
+// the bytes 0x00 to 0x1F and 0x7F) the edit's font can draw. The font is asked
+// about a picture the first time a text needs it, and only once: finding out
+// may cost the toolkit a search through its fallback fonts.
 class ControlPictures {
 public:
-    // Asks the font about each picture once.
-    explicit ControlPictures(const std::function<bool(char16_t picture)>& fontDraws);
+    explicit ControlPictures(std::function<bool(char16_t picture)> fontDraws);
     // A font that draws none: every control byte in caret notation.
     ControlPictures() = default;
 
@@ -23,7 +24,9 @@ public:
     char16_t pictureOf(unsigned char controlByte) const;
 
 private:
-    std::bitset<0x22> m_drawn;
+    std::function<bool(char16_t picture)> m_fontDraws;
+    mutable std::bitset<0x22> m_asked;
+    mutable std::bitset<0x22> m_drawn;
 };
 
 // The text as the edit shows it, in UTF-16:

@@ -43,7 +43,7 @@ inline bool drawsCharacter(const QFont& font, char16_t character)
 // The control pictures that text in the font draws, never as an empty box.
 inline ControlPictures controlPicturesOf(const QFont& font)
 {
-    return ControlPictures([&](char16_t picture) { return drawsCharacter(font, picture); });
+    return ControlPictures([font](char16_t picture) { return drawsCharacter(font, picture); });
 }
 
 // A text the program set, as an edit in a font with those pictures shows it.

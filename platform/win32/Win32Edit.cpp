@@ -20,7 +20,7 @@ ControlPictures picturesOf(HWND edit)
                               GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
     SelectObject(context, previous);
     ReleaseDC(edit, context);
-    return ControlPictures([&](char16_t picture) { return answered && glyphs[picture - 0x2400] != 0xFFFF; });
+    return ControlPictures([answered, glyphs](char16_t picture) { return answered && glyphs[picture - 0x2400] != 0xFFFF; });
 }
 
 class EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
