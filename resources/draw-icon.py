@@ -3,12 +3,16 @@
 
 Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
 1-bit transparency mask; the bytes are put together here) and udplamp.png (the
-same picture as RGBA, for a desktop entry) beside this script. Run it again
-after changing the drawing; the output is the same on every run.
+same picture as RGBA, for a desktop entry) beside this script, and larger
+renderings of the same skyline for desktop menus, icons/udplamp-<n>.png for n
+in 48, 64, 128 and 256, and icons/udplamp-setup.ico for the Windows installer
+(the small icon's image, then the larger ones as PNG). Run it again after
+changing the drawing; the output is the same on every run.
 
-Needs Pillow (Debian: python3-pil) only to write the PNG.
+Needs Pillow (Debian: python3-pil) only to write the PNGs.
 """
 
+import io
 import os
 import struct
 
@@ -55,7 +59,7 @@ BUILDINGS = [
 ]
 
 
-def draw():
+def skyline():
     pixels = [[TRANSPARENT] * SIZE for _ in range(SIZE)]
 
     def fill(left, top, right, bottom, colour):
@@ -81,21 +85,56 @@ def draw():
                 pixels[y][x] = 7 if lit else b["window"]
 
     fill(0, SIZE - 2, SIZE - 1, SIZE - 1, STREET)
+    return pixels
 
-    # A dark edge against the sky keeps the skyline readable on any background.
-    outlined = [row[:] for row in pixels]
-    for y in range(SIZE):
-        for x in range(SIZE):
-            if pixels[y][x] is TRANSPARENT:
-                continue
+
+def outlined(pixels, width):
+    # A dark edge against the sky keeps the skyline readable on any
+    # background: every pixel within width steps (up, down, left or right) of
+    # the sky.
+    size = len(pixels)
+    result = [row[:] for row in pixels]
+    frontier = [(x, y) for y in range(size) for x in range(size) if pixels[y][x] is TRANSPARENT]
+    for _ in range(width):
+        reached = []
+        for x, y in frontier:
             for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                 nx, ny = x + dx, y + dy
-                if 0 <= nx < SIZE and 0 <= ny < SIZE and pixels[ny][nx] is TRANSPARENT:
-                    outlined[y][x] = OUTLINE
-    return outlined
+                if 0 <= nx < size and 0 <= ny < size and result[ny][nx] not in (TRANSPARENT, OUTLINE):
+                    result[ny][nx] = OUTLINE
+                    reached.append((nx, ny))
+        frontier = reached
+    return result
 
 
-def ico_bytes(pixels):
+def draw():
+    return outlined(skyline(), 1)
+
+
+# The larger renderings draw the same skyline with each of its pixels made an
+# 8 x 8 square and an outline half as wide, then reduce it, so that every size
+# shows the same picture with its edges in proportion.
+LARGE_SIZES = (48, 64, 128, 256)
+LARGE = 256
+
+
+def draw_large():
+    scale = LARGE // SIZE
+    small = skyline()
+    big = [[small[y // scale][x // scale] for x in range(LARGE)] for y in range(LARGE)]
+    return outlined(big, scale // 2)
+
+
+def large_images():
+    image = png_image(draw_large())
+    # Reduced by averaging, in premultiplied alpha so that the sky's hidden
+    # colour never darkens an edge.
+    premultiplied = image.convert("RGBa")
+    for size in LARGE_SIZES:
+        yield size, premultiplied.resize((size, size), Image.BOX).convert("RGBA")
+
+
+def ico_image(pixels):
     # One image: BITMAPINFOHEADER, 16 RGBQUADs, the 4-bit colour bitmap and the
     # 1-bit AND mask, both stored bottom row first. The header's height counts
     # both bitmaps, hence twice the icon's height.
@@ -115,15 +154,31 @@ def ico_bytes(pixels):
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0,
                          len(xor_data) + len(and_data), 0, 0, 16, 0)
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    image = header + palette + xor_data + and_data
+    return header + palette + xor_data + and_data
 
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+
+def ico_bytes(pixels):
+    return ico_file([(SIZE, 16, 4, ico_image(pixels))])
+
+
+def ico_file(images):
+    # images: (size, colour count, bits per pixel, data); 256 is stored as 0.
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, colours, bits, data in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset)
+        offset += len(data)
+    return directory + b"".join(data for _, _, _, data in images)
+
+
+def png_bytes(image):
+    out = io.BytesIO()
+    image.save(out, "PNG", optimize=False)
+    return out.getvalue()
 
 
 def png_image(pixels):
-    image = Image.new("RGBA", (SIZE, SIZE))
+    image = Image.new("RGBA", (len(pixels), len(pixels)))
     for y, row in enumerate(pixels):
         for x, p in enumerate(row):
             image.putpixel((x, y), (0, 0, 0, 0) if p is TRANSPARENT else PALETTE[p] + (255,))
@@ -137,6 +192,13 @@ def main():
     with open(os.path.join(here, "udplamp.ico"), "wb") as f:
         f.write(ico_bytes(pixels))
     png_image(pixels).save(os.path.join(here, "udplamp.png"), optimize=False)
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    setup_images = [(SIZE, 16, 4, ico_image(pixels))]
+    for size, image in large_images():
+        image.save(os.path.join(here, "icons", f"udplamp-{size}.png"), optimize=False)
+        setup_images.append((size, 0, 32, png_bytes(image)))
+    with open(os.path.join(here, "icons", "udplamp-setup.ico"), "wb") as f:
+        f.write(ico_file(setup_images))
 
 
 if __name__ == "__main__":

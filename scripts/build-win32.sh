@@ -3,8 +3,8 @@
 # "scripts/build-win32.sh x86_64" builds the same sources as a 64-bit program
 # into build-win64/, for machines that can run only 64-bit code under Wine.
 # libjpeg comes from Debian's source of libjpeg-turbo, built there for the
-# target; nlohmann-json, header-only, is copied there so that the cross build
-# sees it and nothing else of the host's headers.
+# target; nlohmann-json and doctest, header-only, are copied there so that the
+# cross build sees them and nothing else of the host's headers.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -34,6 +34,10 @@ if [ ! -f "$deps/include/nlohmann/json.hpp" ]; then
     mkdir -p "$deps/include" "$deps/share/cmake"
     cp -r /usr/include/nlohmann "$deps/include/"
     cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+fi
+if [ ! -f "$deps/include/doctest/doctest.h" ]; then
+    mkdir -p "$deps/include"
+    cp -r /usr/include/doctest "$deps/include/"
 fi
 
 cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$deps" \

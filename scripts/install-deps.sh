@@ -3,12 +3,15 @@
 # skipping the package lists' download when everything is already there.
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev
+packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev doctest-dev
 fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
 # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
 packages="$packages clang libclang-rt-14-dev"
+# The packages (scripts/package.sh) and their checks: lintian, the desktop
+# entry's and AppStream validators, the manual page's renderer, zip and NSIS.
+packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then

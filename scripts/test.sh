@@ -32,3 +32,9 @@ if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
 fi
 cd "$windows_build"
 ctest --output-on-failure --timeout 600
+cd ..
+
+# The packages: the Debian package (lintian, the validators, installed, run and
+# removed with apt) and the Windows zip and installer (run under Wine).
+scripts/package.sh
+tests/package_test.sh

@@ -214,6 +214,46 @@ private slots:
         QVERIFY(!lit());
     }
 
+    // A key pressed while a frame is pending edits the text the last datagram
+    // set, not the one the screen still shows.
+    void typingActsOnTheLastDatagram()
+    {
+        deliver("typed over");
+        auto* edit = static_cast<QLineEdit*>(Form1->Edit2->Handle());
+        edit->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("typed over"), 1000);
+        // Set without a chance for the frame to be pushed, then a key at once.
+        Form1->NMUDP1->announceDatagram("on", {0x7F000001, 1024});
+        QCOMPARE(edit->text(), QStringLiteral("typed over"));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, "k");
+        QCOMPARE(Form1->Edit2->Text.get(), "onk"s);
+        QCOMPARE(edit->text(), QStringLiteral("onk"));
+        QVERIFY(lit());
+        QCOMPARE(Form1->StatusBar1->SimpleText.get(), "2 bytes received!"s);
+    }
+
+    // The same through the socket, with a burst before the last datagram: it
+    // is a race, so it is run several times.
+    void typingDuringABurst()
+    {
+        auto* edit = static_cast<QLineEdit*>(Form1->Edit2->Handle());
+        edit->setFocus();
+        for (int round = 0; round < 6; ++round) {
+            deliver("OFF");
+            int before = m_handled;
+            for (int i = 0; i < 299; ++i)
+                QVERIFY(m_sender.send("burst " + std::to_string(i), kPort));
+            QVERIFY(m_sender.send("on", kPort));
+            QTRY_COMPARE_WITH_TIMEOUT(m_handled, before + 300, 5000);
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, "k");
+            QCOMPARE(Form1->Edit2->Text.get(), "onk"s);
+            QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("onk"), 1000);
+            QVERIFY(lit());
+        }
+    }
+
     void typingAnotherPortChangesNothing()
     {
         int otherPort = freeUdpPort();

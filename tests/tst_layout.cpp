@@ -2,8 +2,6 @@
 // design resolution, scaled to others, and the window's font, colour, icon,
 // tab order and status line.
 
-#include "FormReader.h"
-#include "FormScaling.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -170,44 +168,6 @@ private slots:
         QVERIFY(form->Edit1->Left + form->Edit1->Width <= form->Image1->Left);
     }
 
-    // The scaling follows the measured text, not the resolution alone: a
-    // font that comes out taller moves everything even at 120 dpi, and one
-    // that keeps its height moves nothing at another resolution.
-    void scalingFollowsTheTextHeight_data()
-    {
-        QTest::addColumn<int>("pixelsPerInch");
-        QTest::addColumn<int>("measuredHeight");
-        QTest::addColumn<int>("fontHeight");
-        QTest::addColumn<QRect>("edit1");
-        QTest::addColumn<QRect>("label2");
-        QTest::addColumn<int>("growth"); // of the client area, in sixteenths
-        QTest::newRow("as designed") << 120 << 16 << -14 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16) << 16;
-        QTest::newRow("text as high at 96 dpi") << 96 << 16 << -11 << QRect(79, 10, 208, 24) << QRect(10, 39, 60, 16) << 16;
-        QTest::newRow("taller text at 120 dpi") << 120 << 20 << -14 << QRect(99, 13, 260, 28) << QRect(13, 49, 56, 20) << 20;
-        QTest::newRow("shorter text at 72 dpi") << 72 << 10 << -8 << QRect(49, 6, 130, 18) << QRect(6, 24, 56, 10) << 16;
-    }
-    void scalingFollowsTheTextHeight()
-    {
-        QFETCH(int, pixelsPerInch);
-        QFETCH(int, measuredHeight);
-        QFETCH(int, fontHeight);
-        QFETCH(QRect, edit1);
-        QFETCH(QRect, label2);
-        QFETCH(int, growth);
-        std::unique_ptr<TForm1> form(new TForm1(nullptr));
-        readFormDefinition(*form, backend::loadResource("TForm1"));
-        // Every character 7 pixels wide, so a caption's width is known.
-        scaleForm(*form, pixelsPerInch, [&](const TFont&, std::string_view text) {
-            return backend::TextExtent{7 * static_cast<int>(text.size()), measuredHeight};
-        });
-        QCOMPARE(form->Font.Height, fontHeight);
-        QCOMPARE(bounds(*form->Edit1), edit1);
-        QCOMPARE(bounds(*form->Label2), label2);
-        QCOMPARE(bounds(*form->Image2), QRect(bounds(*form->Image1).topLeft(), QSize(52, 54)));
-        QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
-        QCOMPARE(mulDiv(16, form->ClientGrowth.numerator, form->ClientGrowth.denominator), growth);
-    }
-
     // The window as it opens at each resolution: every control inside the
     // client area, no two of the labels, edits, bulb and status line on top
     // of each other, the bulb whole at 52 x 54 with both pictures in one
@@ -250,29 +210,6 @@ private slots:
         // The status line keeps its full width along the bottom edge.
         QCOMPARE(widget(*form->StatusBar1)->geometry().bottomRight(), shown->rect().bottomRight());
         QCOMPARE(widget(*form->StatusBar1)->width(), shown->width());
-    }
-
-    void roundingOfTheScale_data()
-    {
-        QTest::addColumn<int>("number");
-        QTest::addColumn<int>("numerator");
-        QTest::addColumn<int>("denominator");
-        QTest::addColumn<int>("result");
-        QTest::newRow("down") << -14 << 96 << 120 << -11;
-        QTest::newRow("up") << -14 << 144 << 120 << -17;
-        QTest::newRow("half away from zero") << 10 << 13 << 20 << 7;
-        QTest::newRow("negative half") << -10 << 13 << 20 << -7;
-        QTest::newRow("negative denominator") << 10 << 3 << -4 << -8;
-        QTest::newRow("no denominator") << 5 << 3 << 0 << 5;
-        QTest::newRow("no overflow") << 1000000 << 1000000 << 1000000 << 1000000;
-    }
-    void roundingOfTheScale()
-    {
-        QFETCH(int, number);
-        QFETCH(int, numerator);
-        QFETCH(int, denominator);
-        QFETCH(int, result);
-        QCOMPARE(mulDiv(number, numerator, denominator), result);
     }
 
     void tabOrderRunsThroughTheEdits()

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "UdpSender.h"
+#include "StoredValue.h"
 #include "Unit1.h"
 
 #include <QLineEdit>
@@ -11,6 +12,18 @@
 #include <sys/resource.h>
 
 using namespace std::string_literals;
+
+// The real form, failing as memory runs out while its definition is read.
+class TOutOfMemoryForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+    bool readProperty(std::string_view name, const StoredValue& value) override
+    {
+        if (name == "Caption")
+            throw std::bad_alloc();
+        return TForm1::readProperty(name, value);
+    }
+};
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -102,6 +115,20 @@ private slots:
 
         QCOMPARE(boxes.size(), std::size_t(1));
         QCOMPARE(boxes[0].text, QStringLiteral("Unknown Error No. %1.").arg(EMFILE));
+    }
+
+    // Out of memory while the form is read comes out as the library's
+    // exception, which the entry shows in the error box, like any other.
+    void outOfMemoryWhileTheFormIsRead()
+    {
+        TOutOfMemoryForm* form = nullptr;
+        try {
+            Application->CreateForm(form);
+            QFAIL("CreateForm returned");
+        } catch (const EOutOfMemory& error) {
+            QCOMPARE(error.Message, "Out of memory"s);
+        }
+        delete form;
     }
 
     void errorInTheHandlerEndsTheRun()

@@ -35,6 +35,11 @@ done
 set -- $(geometry "$window")
 client_x=$1 client_y=$2
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
+# A task bar's short name for the window is the application's title.
+for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+    [ "$(xprop -id "$window" $property | cut -d'"' -f2)" = "$(basename "$program")" ] ||
+        fail "$property is '$(xprop -id "$window" $property)', not the title"
+done
 
 send() { printf "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
 # A screenshot of the screen, and one of the window alone, frame and all.

@@ -90,12 +90,18 @@ close_window() {
     limit=${1:-5}
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     wmctrl -c "$caption"
-    for _ in $(seq $((limit * 10))); do
-        kill -0 $lamp 2>/dev/null || break
+    wait_for_exit "$limit" "of closing its window"
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+}
+
+# Waits up to the given seconds for the program ($lamp) to end, failing with
+# the given words when it does not; sets $status to its exit code.
+wait_for_exit() { # seconds what-happened
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$lamp" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 $lamp 2>/dev/null && fail "the program did not end within $limit s of closing its window"
+    kill -0 "$lamp" 2>/dev/null && fail "the program did not end within $1 s $2"
     status=0
-    wait $lamp || status=$?
-    [ $status -eq 0 ] || fail "exit code $status after closing the window"
+    wait "$lamp" || status=$?
 }

@@ -12,3 +12,9 @@ void ansiToUtf16(std::string_view text, std::u16string& out);
 
 // Characters the page cannot hold become '?'.
 std::string utf16ToAnsi(std::u16string_view text);
+// The same from UTF-8; a malformed sequence becomes '?' as well.
+std::string utf8ToAnsi(std::string_view text);
+
+// A character's small letter in the page, where it has one: A-Z, the accented
+// capitals, Š, Œ, Ž and Ÿ.
+char ansiToLower(char character);

@@ -42,17 +42,29 @@ TApplication::~TApplication()
 
 void TApplication::tearDown()
 {
-    // Forms hold the toolkit's windows, which must go while it still exists;
-    // where it has gone already (a test's own), so have they.
+    // Forms hold the toolkit's windows, which must go while it still exists.
+    // Where it has gone already (a test's own, or a display that went away),
+    // the forms are left to the ending process.
     if (backend::toolkitRunning())
         DestroyComponents();
+    else
+        AbandonComponents();
     MainForm = nullptr;
     backend::stopToolkit();
 }
 
+void TApplication::asException(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        rethrowAsException(std::current_exception());
+    }
+}
+
 void TApplication::Initialize()
 {
-    Title = applicationTitle(backend::startToolkit([this] { tearDown(); }));
+    asException([this] { Title = applicationTitle(backend::startToolkit([this] { tearDown(); })); });
 }
 
 void TApplication::createFormFromDefinition(TForm& form)
@@ -84,6 +96,7 @@ void TApplication::Notification(TComponent* component)
 
 void TApplication::Run()
 {
+    asException([this] { backend::setApplicationTitle(Title); });
     if (MainForm && !failing())
         MainForm->Show();
     if (!failing())

@@ -15,20 +15,26 @@ public:
 
     // Makes a form of the given class from the definition stored under its
     // class name; the first form made is the main form.
+    // Any failure comes out as Exception (out of memory as EOutOfMemory), so
+    // that the entry's handler shows it.
     template <class Form>
     void CreateForm(Form*& reference)
     {
-        auto* form = new Form(this);
-        reference = form;
-        createFormFromDefinition(*form);
+        asException([&] {
+            auto* form = new Form(this);
+            reference = form;
+            createFormFromDefinition(*form);
+        });
     }
     // The same from a definition given as text.
     template <class Form>
     void CreateForm(Form*& reference, std::string_view definition)
     {
-        auto* form = new Form(this);
-        reference = form;
-        createFormFromDefinition(*form, definition);
+        asException([&] {
+            auto* form = new Form(this);
+            reference = form;
+            createFormFromDefinition(*form, definition);
+        });
     }
 
     // Shows the main form and processes messages until it closes. An error that
@@ -50,6 +56,8 @@ protected:
     void Notification(TComponent* component) override;
 
 private:
+    // Runs the step; throws what it raised as the library's exception.
+    static void asException(const std::function<void()>& step);
     void createFormFromDefinition(TForm& form);
     void createFormFromDefinition(TForm& form, std::string_view definition);
     // An error that must end the program: ends the loop; Run throws it.

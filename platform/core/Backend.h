@@ -26,14 +26,22 @@ namespace backend {
 // ---- The toolkit and its event loop -------------------------------------
 
 // Starts the toolkit, unless a test has started it already, and returns the
-// program file's path as the system spells it (UTF-8 on Linux). releaseForms
+// program file's path in UTF-8, whatever the system's own spelling (UTF-8
+// bytes on Linux, UTF-16 on Windows). When there is no display to start on,
+// it says so on standard error and ends the program with exit code 1: no
+// error box can be shown there. releaseForms
 // destroys every form; a toolkit that must outlive its windows calls it before
 // it goes, at the latest at the program's exit.
 std::string startToolkit(std::function<void()> releaseForms);
-// Whether the toolkit's windows may still be touched (and so destroyed).
+// Whether the toolkit's windows may still be touched (and so destroyed): not
+// once the display has gone.
 bool toolkitRunning();
 // Ends the toolkit that startToolkit started, once every form is gone.
 void stopToolkit();
+
+// The application's title, which task bars and pagers show as the short name
+// of the program's windows; a window's caption stays its own.
+void setApplicationTitle(std::string_view title);
 
 // Processes events until quitEventLoop is called; returns then.
 void runEventLoop();
@@ -148,6 +156,10 @@ public:
     virtual void closeRequested() = 0;
     // The frame that scheduleFrame asked for is due.
     virtual void frameDue() = 0;
+    // A key press, a mouse press, a paste or a drop is about to reach the
+    // window or one of its controls: whatever the program set must be shown
+    // before the user's input acts on it.
+    virtual void inputArriving() = 0;
 
 protected:
     ~WindowEvents() = default;

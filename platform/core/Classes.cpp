@@ -32,3 +32,10 @@ bool TComponent::readProperty(std::string_view, const StoredValue&)
 {
     return false;
 }
+
+void TComponent::AbandonComponents()
+{
+    for (TComponent* component : m_components)
+        component->m_owner = nullptr;
+    m_components.clear();
+}

@@ -31,6 +31,9 @@ public:
 protected:
     // Destroys the owned components now, for an owner whose own members must outlive them.
     void DestroyComponents();
+    // Lets go of the owned components without destroying them, for an owner
+    // at the end of a process whose toolkit is gone and must not be touched.
+    void AbandonComponents();
     // A component this one owns is being destroyed.
     virtual void Notification([[maybe_unused]] TComponent* component) {}
 

@@ -6,15 +6,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 bool TControl::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (name == "Left")
-        Left = value.integer();
-    else if (name == "Top")
-        Top = value.integer();
-    else if (name == "Width")
-        Width = value.integer();
-    else if (name == "Height")
-        Height = value.integer();
-    else if (name == "Visible")
+    if (readBounds(name, value, Left, Top, Width, Height))
+        return true;
+    if (name == "Visible")
         Visible.assignQuietly(value.boolean());
     else
         return false;

@@ -35,3 +35,12 @@ public:
 protected:
     ~StoredValue() = default;
 };
+
+// Left, Top, Width or Height, which a form and its controls store alike.
+inline bool readBounds(std::string_view name, const StoredValue& value, int& left, int& top, int& width, int& height)
+{
+    int* bound = name == "Left" ? &left : name == "Top" ? &top : name == "Width" ? &width : name == "Height" ? &height : nullptr;
+    if (bound)
+        *bound = value.integer();
+    return bound != nullptr;
+}

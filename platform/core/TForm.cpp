@@ -30,16 +30,10 @@ const PublishedNames& TForm::published() const
 
 bool TForm::readProperty(std::string_view name, const StoredValue& value)
 {
+    if (readBounds(name, value, Left, Top, Width, Height))
+        return true;
     if (name == "Caption")
         Caption.assignQuietly(value.text());
-    else if (name == "Left")
-        Left = value.integer();
-    else if (name == "Top")
-        Top = value.integer();
-    else if (name == "Width")
-        Width = value.integer();
-    else if (name == "Height")
-        Height = value.integer();
     else if (name == "Color")
         Color = value.text();
     else if (name == "Font")
@@ -145,6 +139,14 @@ void TForm::flush()
 void TForm::frameDue()
 {
     runGuarded([this] { flush(); });
+}
+
+void TForm::inputArriving()
+{
+    // Typing must edit the text the last datagram set, not the one on screen
+    // before it: a pending frame is pushed first.
+    if (m_framePending)
+        runGuarded([this] { flush(); });
 }
 
 void TForm::closeRequested()

@@ -68,6 +68,7 @@ protected:
 private:
     void closeRequested() override;
     void frameDue() override;
+    void inputArriving() override;
     void createWindow();
 
     std::vector<TControl*> m_controls;

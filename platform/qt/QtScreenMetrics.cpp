@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
 
@@ -55,10 +56,7 @@ int backend::screenPixelsPerInch()
     // server's own resolution: ask the X server for both. Other platforms (the
     // offscreen one offers the same interface, without an X connection) are
     // asked through the toolkit.
-    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
-        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-        : nullptr;
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+    if (xcb_connection_t* connection = x11Connection()) {
         xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         if (screens.rem > 0) {
             if (int dpi = xftDpi(connection, screens.data->root))

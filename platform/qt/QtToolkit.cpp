@@ -3,10 +3,14 @@
 #include "Backend.h"
 #include "QtText.h"
 
+#include "QtDisplay.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +23,7 @@ struct Toolkit {
     char* argv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> application;
     std::function<void()> releaseForms;
+    std::string title;
 };
 
 // Never destroyed: the application object asks after it from its own
@@ -66,6 +71,12 @@ std::string startToolkit(std::function<void()> releaseForms)
             state.programPath = "udplamp";
         state.argv[0] = state.programPath.data();
         keepToolkitFromScaling();
+        // The toolkit would abort with a hint to reinstall it; say what is wrong.
+        if (std::string display = unreachableDisplay(); !display.empty()) {
+            std::fprintf(stderr, "%s: cannot open the display \"%s\"\n",
+                std::filesystem::path(state.programPath).filename().c_str(), display.c_str());
+            std::exit(1);
+        }
         state.application = std::make_unique<QApplication>(state.argc, state.argv);
     }
     // The main form's closing ends the program, not the last window's.
@@ -79,12 +90,22 @@ std::string startToolkit(std::function<void()> releaseForms)
 
 bool toolkitRunning()
 {
-    return QCoreApplication::instance() != nullptr;
+    return QCoreApplication::instance() != nullptr && !displayLost();
 }
 
 void stopToolkit()
 {
-    toolkit().application.reset();
+    // Once the display has gone, tearing the toolkit down would talk to it:
+    // the process is ending anyway.
+    if (displayLost())
+        (void)toolkit().application.release();
+    else
+        toolkit().application.reset();
+}
+
+void setApplicationTitle(std::string_view title)
+{
+    toolkit().title = title;
 }
 
 void runEventLoop()
@@ -106,3 +127,8 @@ void showErrorBox(std::string_view caption, std::string_view text)
 }
 
 } // namespace backend
+
+const std::string& taskBarTitle()
+{
+    return toolkit().title;
+}

@@ -2,6 +2,7 @@
 
 #include "FormScaling.h"
 #include "QtControls.h"
+#include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
 
@@ -11,9 +12,47 @@
 
 namespace {
 
+// Tells a form of input on its way to it, before the input is delivered: a
+// filter on the whole application sees every event first.
+class InputWatch : public QObject {
+public:
+    InputWatch(QWidget& window, backend::WindowEvents& events) : m_window(window), m_events(events)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (isInput(event->type()) && receiver->isWidgetType()
+            && static_cast<QWidget*>(receiver)->window() == &m_window)
+            m_events.inputArriving();
+        return false;
+    }
+
+private:
+    static bool isInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QWidget& m_window;
+    backend::WindowEvents& m_events;
+};
+
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(backend::WindowEvents& events) : m_events(events) {}
+    explicit FormWindow(backend::WindowEvents& events) : m_events(events), m_inputWatch(*this, events) {}
 
     // Places the window's frame at left, top with the given outer size, its
     // client area grown by the ratio. A window manager's frame is known only
@@ -61,6 +100,7 @@ private:
     }
 
     backend::WindowEvents& m_events;
+    InputWatch m_inputWatch;
     QSize m_outerSize;
     backend::Ratio m_clientGrowth;
     bool m_framePending = false;
@@ -89,7 +129,11 @@ public:
 
     void* handle() const override { return const_cast<FormWindow*>(&m_window); }
     void setCaption(std::string_view caption) override { m_window.setWindowTitle(toQString(caption)); }
-    void show() override { m_window.show(); }
+    void show() override
+    {
+        m_window.show();
+        setIconName(m_window, taskBarTitle());
+    }
     bool isVisible() const override { return m_window.isVisible(); }
 
     void scheduleFrame(int delayMilliseconds) override

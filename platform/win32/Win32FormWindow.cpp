@@ -188,6 +188,9 @@ LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(m_font);
+    case WM_UDPLAMP_INPUT:
+        m_events.inputArriving();
+        return 0;
     case WM_TIMER:
         if (wParam != kFrameTimer)
             break;

@@ -6,6 +6,29 @@
 
 #include <commctrl.h>
 
+namespace {
+
+bool isUserInput(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_DROPFILES:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 namespace backend {
 
 std::string startToolkit(std::function<void()>)
@@ -15,10 +38,24 @@ std::string startToolkit(std::function<void()>)
     SetProcessDPIAware();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
+    // The path as the system spells it (UTF-16), whatever the ANSI page.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
 }
+
+// The task bar shows a window's caption; there is no separate short name.
+void setApplicationTitle(std::string_view) {}
 
 bool toolkitRunning()
 {
@@ -31,9 +68,13 @@ void runEventLoop()
 {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab and Shift+Tab move between a form's fields, as in a dialog box.
         HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (root && isFormWindow(root) && IsDialogMessageW(root, &message))
+        const bool toForm = root && isFormWindow(root);
+        // The form shows what the program set before the user's input acts on it.
+        if (toForm && isUserInput(message.message))
+            SendMessageW(root, WM_UDPLAMP_INPUT, 0, 0);
+        // Tab and Shift+Tab move between a form's fields, as in a dialog box.
+        if (toForm && IsDialogMessageW(root, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

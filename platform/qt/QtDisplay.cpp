@@ -1,0 +1,72 @@
+#include "QtDisplay.h"
+#include "QtText.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    xcb_atom_t found = XCB_ATOM_NONE;
+    if (reply)
+        found = reply->atom;
+    std::free(reply);
+    return found;
+}
+
+} // namespace
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+std::string unreachableDisplay()
+{
+    // Only where the toolkit will take X11: no other platform asked for.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
+        return {};
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return std::getenv("WAYLAND_DISPLAY") ? std::string() : std::string("(none: DISPLAY is not set)");
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool broken = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    return broken ? std::string(display) : std::string();
+}
+
+bool displayLost()
+{
+    xcb_connection_t* connection = x11Connection();
+    return connection && xcb_connection_has_error(connection) != 0;
+}
+
+void setIconName(QWidget& window, const std::string& ansiTitle)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || ansiTitle.empty())
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // WM_ICON_NAME holds Latin-1; _NET_WM_ICON_NAME holds UTF-8, which
+    // today's task bars read first.
+    const QString title = toQString(ansiTitle);
+    const QByteArray latin1 = title.toLatin1();
+    const QByteArray utf8 = title.toUtf8();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
+        static_cast<uint32_t>(latin1.size()), latin1.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_ICON_NAME"),
+        atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(utf8.size()), utf8.constData());
+    xcb_flush(connection);
+}

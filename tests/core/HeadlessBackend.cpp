@@ -1,0 +1,453 @@
+// A backend with no toolkit at all, for the core's tests on every system. It
+// is written from platform/core/Backend.h alone, the one header a backend
+// implements, and so shows that a third backend needs nothing more: no code
+// here comes from the Qt or the Win32 backend.
+//
+// Windows and controls are plain records the tests read (HeadlessBackend.h);
+// the event loop is one select() over the watched sockets, timed by the
+// frames the windows wait for; error boxes are recorded and answered at once;
+// resources are read from the source tree; the screen has a fixed resolution
+// and a font whose every character is 7 pixels wide.
+
+#include "HeadlessBackend.h"
+
+#include "JpegDecoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/select.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class HeadlessWatcher;
+class HeadlessWindow;
+
+struct Toolkit {
+    std::string title;
+    int pixelsPerInch = 120;
+    std::vector<headless::ErrorBox> errorBoxes;
+    std::vector<std::function<void()>> posted;
+    // Live watchers and windows; a call from the loop may destroy any of them.
+    std::vector<HeadlessWatcher*> watchers;
+    std::vector<HeadlessWindow*> windows;
+    int loopDepth = 0;
+    bool quitting = false;
+};
+
+// Never destroyed: forms, and so windows and watchers, may go at the
+// program's exit, after any static here.
+Toolkit& toolkit()
+{
+    static Toolkit& instance = *new Toolkit;
+    return instance;
+}
+
+template <class Item> void forget(std::vector<Item*>& items, Item* item)
+{
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+}
+
+template <class Item> bool alive(const std::vector<Item*>& items, Item* item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+class HeadlessWatcher : public backend::SocketWatcher {
+public:
+    HeadlessWatcher(std::intptr_t socket, std::function<void()> onReadable)
+        : socket(socket)
+        , onReadable(std::move(onReadable))
+    {
+        toolkit().watchers.push_back(this);
+    }
+    ~HeadlessWatcher() override { forget(toolkit().watchers, this); }
+    void stop() override { stopped = true; }
+
+    const std::intptr_t socket;
+    const std::function<void()> onReadable;
+    bool stopped = false;
+};
+
+class HeadlessWindow : public backend::WindowPeer, public headless::Window {
+public:
+    HeadlessWindow(const backend::WindowDescription& made, backend::WindowEvents& events)
+        : headless::Window(made, events)
+    {
+        toolkit().windows.push_back(this);
+    }
+    ~HeadlessWindow() override { forget(toolkit().windows, this); }
+
+    void* handle() const override { return const_cast<headless::Window*>(static_cast<const headless::Window*>(this)); }
+    void setCaption(std::string_view text) override { caption = text; }
+    void show() override { shown = true; }
+    bool isVisible() const override { return shown; }
+    void scheduleFrame(int delayMilliseconds) override
+    {
+        const Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delayMilliseconds, 0));
+        if (!frameDue || due < *frameDue)
+            frameDue = due;
+    }
+    void setTabOrder(const std::vector<backend::ControlPeer*>& order) override
+    {
+        tabOrder.clear();
+        for (const backend::ControlPeer* peer : order)
+            tabOrder.push_back(&headless::controlOf(peer->handle()));
+    }
+
+    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override;
+    std::unique_ptr<backend::EditPeer> createEdit(
+        const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped) override;
+    std::unique_ptr<backend::ImagePeer> createImage(
+        const backend::ControlPlace& place, const RgbImage& picture) override;
+    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override;
+
+    void inputArriving() { m_events.inputArriving(); }
+
+    // Delivers the frame if it is due; returns whether it did.
+    bool deliverFrame(Clock::time_point now)
+    {
+        if (!frameDue || *frameDue > now)
+            return false;
+        frameDue.reset();
+        m_events.frameDue();
+        return true;
+    }
+
+    std::optional<Clock::time_point> frameDue;
+};
+
+// One peer class per kind, each a record the tests read through headless::Control.
+template <class Peer> class HeadlessControl : public Peer, public headless::Control {
+public:
+    HeadlessControl(HeadlessWindow& window, headless::ControlKind kind, const backend::ControlPlace& place)
+        : headless::Control(kind, place, [&window] { window.inputArriving(); })
+        , m_window(window)
+    {
+        m_window.controls.push_back(this);
+    }
+    ~HeadlessControl() override { forget(m_window.controls, static_cast<const headless::Control*>(this)); }
+
+    void* handle() const override
+    {
+        return const_cast<headless::Control*>(static_cast<const headless::Control*>(this));
+    }
+    void setVisible(bool shown) override { visible = shown; }
+    void setOnTyped(std::function<void(AnsiString)> onTyped) { m_onTyped = std::move(onTyped); }
+
+private:
+    HeadlessWindow& m_window;
+};
+
+template <class Peer> class HeadlessTextControl : public HeadlessControl<Peer> {
+public:
+    using HeadlessControl<Peer>::HeadlessControl;
+    void setText(std::string_view shown) override { this->text = shown; }
+};
+
+class HeadlessLabel : public HeadlessControl<backend::LabelPeer> {
+public:
+    using HeadlessControl::HeadlessControl;
+    void setCaption(std::string_view caption) override { text = caption; }
+};
+
+std::unique_ptr<backend::LabelPeer> HeadlessWindow::createLabel(const backend::ControlPlace& place)
+{
+    return std::make_unique<HeadlessLabel>(*this, headless::ControlKind::Label, place);
+}
+
+std::unique_ptr<backend::EditPeer> HeadlessWindow::createEdit(
+    const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
+{
+    auto edit = std::make_unique<HeadlessTextControl<backend::EditPeer>>(*this, headless::ControlKind::Edit, place);
+    edit->setOnTyped(std::move(onTyped));
+    return edit;
+}
+
+std::unique_ptr<backend::ImagePeer> HeadlessWindow::createImage(
+    const backend::ControlPlace& place, const RgbImage& picture)
+{
+    auto image = std::make_unique<HeadlessControl<backend::ImagePeer>>(*this, headless::ControlKind::Image, place);
+    image->pictureWidth = picture.width;
+    image->pictureHeight = picture.height;
+    return image;
+}
+
+std::unique_ptr<backend::StatusBarPeer> HeadlessWindow::createStatusBar(const backend::ControlPlace& place)
+{
+    return std::make_unique<HeadlessTextControl<backend::StatusBarPeer>>(
+        *this, headless::ControlKind::StatusBar, place);
+}
+
+// ---- The event loop -----------------------------------------------------------
+
+// Waits until a watched socket is readable or the time is over; returns the
+// watchers whose sockets are readable.
+std::vector<HeadlessWatcher*> waitForSockets(Clock::duration wait)
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::max(wait, Clock::duration::zero()));
+    timeval timeout {};
+    timeout.tv_sec = static_cast<decltype(timeout.tv_sec)>(micros.count() / 1000000);
+    timeout.tv_usec = static_cast<decltype(timeout.tv_usec)>(micros.count() % 1000000);
+
+    fd_set readable;
+    FD_ZERO(&readable);
+    std::vector<HeadlessWatcher*> watched;
+    int highest = -1;
+    for (HeadlessWatcher* watcher : toolkit().watchers) {
+        if (watcher->stopped)
+            continue;
+#ifdef _WIN32
+        FD_SET(static_cast<SOCKET>(watcher->socket), &readable);
+#else
+        if (watcher->socket >= FD_SETSIZE)
+            throw std::runtime_error("headless backend: socket number too high for select()");
+        FD_SET(static_cast<int>(watcher->socket), &readable);
+        highest = std::max(highest, static_cast<int>(watcher->socket));
+#endif
+        watched.push_back(watcher);
+    }
+#ifdef _WIN32
+    // Windows' select() refuses a call without a socket.
+    if (watched.empty()) {
+        Sleep(static_cast<DWORD>((micros.count() + 999) / 1000));
+        return {};
+    }
+    (void)highest;
+    const bool failed = select(0, &readable, nullptr, nullptr, &timeout) == SOCKET_ERROR;
+#else
+    const bool failed = select(highest + 1, &readable, nullptr, nullptr, &timeout) < 0 && errno != EINTR;
+#endif
+    if (failed)
+        throw std::runtime_error("headless backend: select() failed");
+
+    std::vector<HeadlessWatcher*> ready;
+    for (HeadlessWatcher* watcher : watched) {
+#ifdef _WIN32
+        if (FD_ISSET(static_cast<SOCKET>(watcher->socket), &readable))
+#else
+        if (FD_ISSET(static_cast<int>(watcher->socket), &readable))
+#endif
+            ready.push_back(watcher);
+    }
+    return ready;
+}
+
+// One turn of the loop: the actions posted and the frames due, or else one
+// wait for the sockets and one call for each readable one. Returns false when
+// nothing could ever happen again.
+bool turn(Clock::time_point deadline)
+{
+    Toolkit& state = toolkit();
+    std::vector<std::function<void()>> actions;
+    actions.swap(state.posted);
+    for (auto& action : actions)
+        action();
+    bool delivered = !actions.empty();
+
+    std::optional<Clock::time_point> nextFrame;
+    const std::vector<HeadlessWindow*> windows = state.windows;
+    for (HeadlessWindow* window : windows) {
+        if (!alive(state.windows, window))
+            continue;
+        delivered = window->deliverFrame(Clock::now()) || delivered;
+        if (alive(state.windows, window) && window->frameDue && (!nextFrame || *window->frameDue < *nextFrame))
+            nextFrame = window->frameDue;
+    }
+    // What was delivered may be what the caller waits for.
+    if (delivered || state.quitting)
+        return true;
+
+    const bool listening = std::any_of(
+        state.watchers.begin(), state.watchers.end(), [](const HeadlessWatcher* watcher) { return !watcher->stopped; });
+    if (!listening && !nextFrame && state.posted.empty())
+        return false;
+    const Clock::time_point until
+        = state.posted.empty() ? std::min(deadline, nextFrame.value_or(deadline)) : Clock::now();
+    for (HeadlessWatcher* watcher : waitForSockets(until - Clock::now())) {
+        if (alive(state.watchers, watcher) && !watcher->stopped)
+            watcher->onReadable();
+        if (state.quitting)
+            break;
+    }
+    return true;
+}
+
+// Runs turns until quitEventLoop, done() or the deadline; returns whether
+// done() held or the loop was ended.
+bool run(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    Toolkit& state = toolkit();
+    const Clock::time_point deadline = Clock::now() + limit;
+    ++state.loopDepth;
+    struct Leave {
+        Toolkit& state;
+        ~Leave()
+        {
+            // quitEventLoop ends every running loop, the outermost last.
+            if (--state.loopDepth == 0)
+                state.quitting = false;
+        }
+    } leave { state };
+    while (true) {
+        if (state.quitting || (done && done()))
+            return true;
+        if (Clock::now() >= deadline || !turn(deadline))
+            return false;
+    }
+}
+
+} // namespace
+
+// ---- What the tests see --------------------------------------------------------
+
+namespace headless {
+
+Control::Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving)
+    : kind(controlKind)
+    , place(made)
+    , visible(made.visible)
+    , m_inputArriving(std::move(inputArriving))
+{
+}
+
+void Control::type(const AnsiString& typed) const
+{
+    m_inputArriving();
+    if (m_onTyped)
+        m_onTyped(typed);
+}
+
+Window::Window(const backend::WindowDescription& made, backend::WindowEvents& events)
+    : description(made)
+    , caption(made.caption)
+    , m_events(events)
+{
+}
+
+void Window::requestClose()
+{
+    shown = false;
+    m_events.closeRequested();
+}
+
+bool Window::framePending() const
+{
+    return static_cast<const HeadlessWindow*>(this)->frameDue.has_value();
+}
+
+const std::string& applicationTitle()
+{
+    return toolkit().title;
+}
+
+std::vector<ErrorBox>& errorBoxes()
+{
+    return toolkit().errorBoxes;
+}
+
+void setScreenPixelsPerInch(int pixelsPerInch)
+{
+    toolkit().pixelsPerInch = pixelsPerInch;
+}
+
+void post(std::function<void()> action)
+{
+    toolkit().posted.push_back(std::move(action));
+}
+
+bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return run(done, limit);
+}
+
+} // namespace headless
+
+// ---- What the core sees ---------------------------------------------------------
+
+namespace backend {
+
+std::string startToolkit(std::function<void()>)
+{
+    // Nothing outlives the forms here, so they may go whenever their owner
+    // goes; there is always a "display".
+    return "/opt/udplamp/udplamp";
+}
+
+bool toolkitRunning()
+{
+    return true;
+}
+
+void stopToolkit() { }
+
+void setApplicationTitle(std::string_view title)
+{
+    toolkit().title = title;
+}
+
+void runEventLoop()
+{
+    if (!run(nullptr, headless::kEventLoopLimit))
+        throw std::runtime_error("headless backend: nothing ended the event loop");
+}
+
+void quitEventLoop()
+{
+    if (toolkit().loopDepth > 0)
+        toolkit().quitting = true;
+}
+
+void showErrorBox(std::string_view caption, std::string_view text)
+{
+    toolkit().errorBoxes.push_back({ std::string(caption), std::string(text) });
+}
+
+std::string loadResource(std::string_view name)
+{
+    // A form's definition sits beside its unit, the pictures in resources/.
+    const std::string key(name);
+    const bool stored = !key.empty() && key.find_first_of("/\\") == std::string::npos;
+    const std::string path
+        = key == "TForm1" ? UDPLAMP_SOURCE_DIR "/app/Unit1.form.json" : UDPLAMP_SOURCE_DIR "/resources/" + key;
+    std::ifstream file(path, std::ios::binary);
+    if (!stored || !file)
+        throw Exception("Resource '" + key + "' not found");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int screenPixelsPerInch()
+{
+    return toolkit().pixelsPerInch;
+}
+
+TextExtent textExtent(const TFont& font, std::string_view text)
+{
+    // A font whose characters are 8/7 of their em size high, line included:
+    // -14 gives 16 pixels and -11 gives 13, as the form's stored font does.
+    const int height = font.Height < 0 ? (-font.Height * 8 + 3) / 7 : font.Height;
+    return { 7 * static_cast<int>(text.size()), height };
+}
+
+std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<void()> onReadable)
+{
+    return std::make_unique<HeadlessWatcher>(socket, std::move(onReadable));
+}
+
+std::unique_ptr<WindowPeer> createWindow(const WindowDescription& description, WindowEvents& events)
+{
+    return std::make_unique<HeadlessWindow>(description, events);
+}
+
+} // namespace backend

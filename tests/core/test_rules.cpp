@@ -1,0 +1,134 @@
+// The toolkit-free rules: titles, error texts, numbers, the ANSI page, addresses.
+
+#include "AnsiCodePage.h"
+#include "ApplicationRules.h"
+#include "UdpSocket.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <string>
+
+using namespace std::string_literals;
+
+TEST_CASE("the title is the program file's name, capitalised, up to its first dot")
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string title;
+    };
+    const Case cases[] = {
+        { "plain", "/usr/bin/udplamp", "udplamp" },
+        { "windows path", "C:\\Apps\\UdpLamp.exe", "Udplamp" },
+        { "capitals after the first", "/opt/UDPLAMP", "Udplamp" },
+        { "cut at the first dot", "/x/udp.lamp.exe", "udp" },
+        { "dot in the folder only", "/a.b/lamp", "lamp" },
+        { "no folder", "Lamp.EXE", "Lamp" },
+        // The path is UTF-8; the title is in the ANSI page, lowered there too.
+        { "letters beyond ASCII", "/opt/\xC3\x9C" "dpL\xC3\xA4mpe.bin", "\xDC" "dpl\xE4mpe" },
+        { "capitals only the page has", "/x/\xC3\x89\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", "\xC9\x9A\x9C\x9E\xFF" },
+        { "a character the page lacks", "/x/Lamp\xE6\x97\xA5", "Lamp?" },
+        { "bytes that are not UTF-8", "/x/ab\xFF" "cd", "ab?cd" },
+    };
+    for (const Case& each : cases) {
+        INFO(each.name);
+        CHECK(applicationTitle(each.path) == each.title);
+    }
+}
+
+TEST_CASE("the error box ends its text with a full stop unless it ends in punctuation")
+{
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "ends in a digit", "Unknown Error No. 98", "Unknown Error No. 98." },
+        { "ends in a letter", "Port taken", "Port taken." },
+        { "ends in a quote", "'abc' is not a valid integer value", "'abc' is not a valid integer value." },
+        { "ends in !", "Stop!", "Stop!" },
+        { "ends in .", "Done.", "Done." },
+        { "ends in -", "a-", "a-" },
+        { "ends in /", "a/", "a/." },
+        { "empty", "", "" },
+        { "ends above 127", "caf\xE9", "caf\xE9." },
+    };
+    for (const Case& each : cases) {
+        INFO(each.name);
+        CHECK(errorBoxText(each.message) == each.shown);
+    }
+}
+
+TEST_CASE("StrToInt takes an optional sign and digits that fit in 32 bits, nothing else")
+{
+    struct Case {
+        std::string text;
+        bool valid;
+        int value;
+    };
+    const Case cases[] = {
+        { "4000", true, 4000 },
+        { "-12", true, -12 },
+        { "+7", true, 7 },
+        { "2147483647", true, 2147483647 },
+        { "2147483648", false, 0 },
+        { "abc", false, 0 },
+        { "4000x", false, 0 },
+        { "", false, 0 },
+        { "-", false, 0 },
+        { "+-1", false, 0 },
+    };
+    for (const Case& each : cases) {
+        INFO("text: '", each.text, "'");
+        if (each.valid) {
+            CHECK(StrToInt(each.text) == each.value);
+        } else {
+            const std::string message = "'" + each.text + "' is not a valid integer value";
+            CHECK_THROWS_WITH_AS(StrToInt(each.text), message.c_str(), EConvertError);
+        }
+    }
+}
+
+TEST_CASE("IntToStr")
+{
+    CHECK(IntToStr(0) == "0");
+    CHECK(IntToStr(65507) == "65507");
+    CHECK(IntToStr(-2147483648LL) == "-2147483648");
+}
+
+TEST_CASE("every byte of the ANSI page has its character and comes back")
+{
+    std::string every;
+    for (int byte = 0; byte < 256; ++byte)
+        every.push_back(static_cast<char>(byte));
+    const std::u16string units = ansiToUtf16(every);
+    REQUIRE(units.size() == 256);
+    CHECK(units[0x41] == u'A');
+    CHECK(units[0x80] == u'€');
+    CHECK(units[0x81] == char16_t(0x81)); // undefined in the page: the control character
+    CHECK(units[0x9F] == u'Ÿ');
+    CHECK(units[0xE9] == u'é');
+    CHECK(utf16ToAnsi(units) == every); // every byte comes back
+    CHECK(utf16ToAnsi(u"日€") == "?\x80"s); // what the page lacks becomes '?'
+}
+
+TEST_CASE("addresses are dotted decimal without leading zeros")
+{
+    struct Case {
+        std::uint32_t address;
+        std::string text;
+    };
+    const Case cases[] = {
+        { 0x7F000001, "127.0.0.1" },
+        { 0, "0.0.0.0" },
+        { 0xFFFFFFFF, "255.255.255.255" },
+        { 0x0A000A05, "10.0.10.5" },
+    };
+    for (const Case& each : cases) {
+        char buffer[16];
+        const std::size_t length = formatIPv4(each.address, buffer);
+        CHECK(std::string(buffer, length) == each.text);
+    }
+}

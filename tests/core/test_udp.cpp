@@ -1,0 +1,355 @@
+// The UDP component under the real form and its real handler, fed real
+// datagrams over loopback on a free port, with the headless event loop run
+// until the handler has run.
+
+#include "DatagramCases.h"
+#include "TestForms.h"
+
+#include <doctest/doctest.h>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+namespace {
+
+#ifdef _WIN32
+using NativeSocket = SOCKET;
+using socklen_t = int;
+constexpr NativeSocket kNoSocket = INVALID_SOCKET;
+constexpr int kAddressInUse = WSAEADDRINUSE;
+void closeSocket(NativeSocket socket)
+{
+    closesocket(socket);
+}
+#else
+using NativeSocket = int;
+constexpr NativeSocket kNoSocket = -1;
+constexpr int kAddressInUse = EADDRINUSE;
+void closeSocket(NativeSocket socket)
+{
+    ::close(socket);
+}
+#endif
+
+// The test's own side of loopback: a plain UDP socket that sends datagrams
+// or holds a port.
+class TestSocket {
+public:
+    TestSocket()
+    {
+#ifdef _WIN32
+        WSADATA data;
+        if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+            throw std::runtime_error("WSAStartup failed");
+#endif
+        m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (m_socket == kNoSocket)
+            throw std::runtime_error("socket() failed");
+        // Room for the largest datagram in one send (Windows' default is smaller).
+        int size = 256 * 1024;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
+    }
+    ~TestSocket()
+    {
+        closeSocket(m_socket);
+#ifdef _WIN32
+        WSACleanup();
+#endif
+    }
+    TestSocket(const TestSocket&) = delete;
+    TestSocket& operator=(const TestSocket&) = delete;
+
+    // Binds to the port (0: any free one) on every local address, as the
+    // component does; returns the port bound.
+    int bind(int port)
+    {
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_ANY);
+        local.sin_port = htons(static_cast<unsigned short>(port));
+        if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+            throw std::runtime_error("bind() failed");
+        socklen_t length = sizeof local;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &length);
+        return ntohs(local.sin_port);
+    }
+
+    bool send(const std::string& payload, int port) const
+    {
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<unsigned short>(port));
+        return ::sendto(m_socket, payload.data(), static_cast<int>(payload.size()), 0,
+                   reinterpret_cast<const sockaddr*>(&to), sizeof to)
+            == static_cast<int>(payload.size());
+    }
+
+private:
+    NativeSocket m_socket = kNoSocket;
+};
+
+// A UDP port that nothing holds right now, and never the program's own 4000.
+int freeUdpPort()
+{
+    while (true) {
+        const int port = TestSocket().bind(0);
+        if (port != 4000)
+            return port;
+    }
+}
+
+// The stored definition with the port field's text replaced: OnCreate listens there.
+std::string definitionOnPort(int port)
+{
+    return definitionWith("\"Text\": \"4000\"", "\"Text\": \"" + std::to_string(port) + "\"");
+}
+
+// The real form listening on a free port, shown; the real handler counted.
+class ListeningForm {
+public:
+    ListeningForm()
+        : port(freeUdpPort())
+        , form(readForm(definitionOnPort(port)))
+    {
+        if (form->DoCreate())
+            throw std::runtime_error("OnCreate failed on port " + std::to_string(port));
+        // Count what the real handler has handled, to know when to look.
+        TOnReceive handler = form->NMUDP1->OnDataReceived;
+        form->NMUDP1->OnDataReceived = [this, handler](TComponent* sender, int bytes, AnsiString from, int fromPort) {
+            handler(sender, bytes, std::move(from), fromPort);
+            ++handled;
+        };
+        form->Show();
+    }
+
+    // Sends one datagram and runs the loop until the form has handled it.
+    bool deliver(const std::string& payload)
+    {
+        const int before = handled;
+        return sender.send(payload, port) && headless::runEventLoopUntil([&] { return handled == before + 1; });
+    }
+
+    // Exactly one of the two pictures shows at any time.
+    bool lit() const { return form->Image2->Visible && !form->Image1->Visible; }
+
+    const int port;
+    const std::unique_ptr<TForm1> form;
+    TestSocket sender;
+    int handled = 0;
+};
+
+const std::vector<DatagramCase>& datagramCases()
+{
+    static const std::vector<DatagramCase> cases = readDatagramCases(UDPLAMP_SOURCE_DIR "/tests/datagrams.txt");
+    return cases;
+}
+
+} // namespace
+
+TEST_CASE("every datagram in the table shows its text, sender and count, and switches the bulb")
+{
+    ListeningForm lamp;
+    REQUIRE(lamp.form->NMUDP1->LocalPort.get() == lamp.port);
+    const headless::Control& message = peerOf(*lamp.form->Edit2);
+    const headless::Control& status = peerOf(*lamp.form->StatusBar1);
+    REQUIRE(!datagramCases().empty());
+
+    for (const DatagramCase& row : datagramCases()) {
+        INFO(row.name);
+        REQUIRE(lamp.deliver(row.litBefore ? "ON" : "OFF"));
+        REQUIRE(lamp.lit() == row.litBefore);
+        REQUIRE(lamp.deliver(row.payload));
+
+        const std::string shownStatus = std::to_string(row.count) + " bytes received!";
+        CHECK(lamp.form->Edit2->Text.get() == row.text);
+        CHECK(lamp.form->Edit3->Text.get() == "127.0.0.1");
+        CHECK(lamp.form->StatusBar1->SimpleText.get() == shownStatus);
+        CHECK(lamp.lit() == row.litAfter);
+        // The window catches up with the next frame.
+        CHECK(headless::runEventLoopUntil([&] { return !windowOf(*lamp.form).framePending(); }, 1000ms));
+        CHECK(message.text == row.text);
+        CHECK(peerOf(*lamp.form->Edit3).text == "127.0.0.1");
+        CHECK(status.text == shownStatus);
+        CHECK(peerOf(*lamp.form->Image2).visible == row.litAfter);
+        CHECK(peerOf(*lamp.form->Image1).visible == !row.litAfter);
+    }
+}
+
+TEST_CASE("typing right after a datagram edits the datagram's text, not the one shown before")
+{
+    ListeningForm lamp;
+    REQUIRE(lamp.deliver("first"));
+    REQUIRE(headless::runEventLoopUntil([&] { return !windowOf(*lamp.form).framePending(); }));
+    // The next datagram's text waits for its frame when the user types.
+    REQUIRE(lamp.deliver("second"));
+    REQUIRE(windowOf(*lamp.form).framePending());
+    const headless::Control& message = peerOf(*lamp.form->Edit2);
+    REQUIRE(message.text == "first");
+    message.type("second!");
+    CHECK(message.text == "second"); // what the user typed into
+    CHECK(lamp.form->Edit2->Text.get() == "second!");
+}
+
+TEST_CASE("ReadBuffer never copies more than its length")
+{
+    ListeningForm lamp;
+    const int lengths[] = { -1, 0, 1, 4, 5, 6, 256, 65506, 65507, 70000 };
+    struct Read {
+        int length;
+        int count;
+        bool bytesRight;
+        bool guardKept;
+    };
+    std::vector<Read> reads;
+    int announcedBytes = -1;
+    std::string payload;
+    lamp.form->NMUDP1->OnDataReceived = [&](TComponent*, int bytes, AnsiString, int) {
+        announcedBytes = bytes;
+        for (const int length : lengths) {
+            // Past the length lies a guard that must stay as it was.
+            constexpr std::size_t kGuard = 64;
+            std::string buffer(static_cast<std::size_t>(std::max(length, 0)) + kGuard, '\x5A');
+            int count = -1;
+            lamp.form->NMUDP1->ReadBuffer(buffer.data(), length, count);
+            const std::size_t copied = static_cast<std::size_t>(std::max(count, 0));
+            reads.push_back({ length, count, buffer.compare(0, copied, payload, 0, copied) == 0,
+                buffer.find_first_not_of('\x5A', copied) == std::string::npos });
+        }
+        ++lamp.handled;
+    };
+
+    for (const std::size_t size : { std::size_t { 0 }, std::size_t { 5 }, std::size_t { 65507 } }) {
+        INFO(size, " bytes");
+        payload.clear();
+        for (std::size_t i = 0; i < size; ++i)
+            payload.push_back(static_cast<char>('A' + i % 26));
+        reads.clear();
+        REQUIRE(lamp.deliver(payload));
+        CHECK(announcedBytes == static_cast<int>(size));
+        REQUIRE(reads.size() == std::size(lengths));
+        for (const Read& read : reads) {
+            INFO("length ", read.length);
+            CHECK(read.count == static_cast<int>(std::min<std::size_t>(size, std::max(read.length, 0))));
+            CHECK(read.bytesRight);
+            CHECK(read.guardKept);
+        }
+    }
+
+    // Between datagrams there is nothing to read.
+    char buffer[8] = {};
+    int count = -1;
+    lamp.form->NMUDP1->ReadBuffer(buffer, sizeof buffer, count);
+    CHECK(count == 0);
+}
+
+TEST_CASE("a port that another socket holds is an error box, and the program goes on")
+{
+    TestSocket holder;
+    const int port = holder.bind(0);
+    const std::size_t boxesBefore = headless::errorBoxes().size();
+
+    TForm1* made = nullptr;
+    Application->CreateForm(made, definitionOnPort(port));
+    const std::unique_ptr<TForm1> form(made);
+
+    REQUIRE(headless::errorBoxes().size() == boxesBefore + 1);
+    const headless::ErrorBox& box = headless::errorBoxes().back();
+    CHECK(box.caption == "udplamp");
+    CHECK(box.text == "Unknown Error No. " + std::to_string(kAddressInUse) + ".");
+    CHECK(form->Edit1->Text.get() == std::to_string(port));
+}
+
+TEST_CASE("a handler that runs an event loop of its own sees the next datagram only after it returns")
+{
+    ListeningForm lamp;
+    TOnReceive handler = lamp.form->NMUDP1->OnDataReceived;
+    std::vector<std::string> seen;
+    int handledInsideTheLoop = -1;
+    std::string shownInsideTheLoop;
+    lamp.form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int port) {
+        handler(sender, bytes, std::move(from), port);
+        seen.push_back(lamp.form->Edit2->Text.get());
+        if (seen.size() == 1) {
+            // The second datagram waits on the socket all this time.
+            headless::runEventLoopUntil([] { return false; }, 200ms);
+            handledInsideTheLoop = lamp.handled;
+            shownInsideTheLoop = peerOf(*lamp.form->Edit2).text;
+        }
+    };
+
+    REQUIRE(lamp.sender.send("first", lamp.port));
+    REQUIRE(lamp.sender.send("second", lamp.port));
+    CHECK(headless::runEventLoopUntil([&] { return lamp.handled == 2; }));
+    CHECK(handledInsideTheLoop == 1);
+    CHECK(seen == std::vector<std::string> { "first", "second" });
+    // The inner loop went on painting meanwhile.
+    CHECK(shownInsideTheLoop == "first");
+}
+
+TEST_CASE("closing the main form ends the event loop; closing another does not")
+{
+    TForm1* mainMade = nullptr;
+    Application->CreateForm(mainMade, definitionOnPort(freeUdpPort()));
+    const std::unique_ptr<TForm1> mainForm(mainMade);
+    TForm1* otherMade = nullptr;
+    Application->CreateForm(otherMade, definitionOnPort(freeUdpPort()));
+    const std::unique_ptr<TForm1> other(otherMade);
+    REQUIRE(Application->MainForm == mainForm.get());
+    mainForm->Show();
+    other->Show();
+
+    headless::post([&] { windowOf(*other).requestClose(); });
+    CHECK(!headless::runEventLoopUntil([] { return false; }, 100ms));
+    CHECK(!windowOf(*other).shown);
+
+    headless::post([&] { windowOf(*mainForm).requestClose(); });
+    CHECK(headless::runEventLoopUntil([] { return false; }, 2000ms));
+    CHECK(!windowOf(*mainForm).shown);
+}
+
+// The application keeps the error that ended its loop for good, so this is
+// the one case that calls Run.
+TEST_CASE("a handler's error ends the loop, Run throws it, and no datagram is announced after it")
+{
+    const int port = freeUdpPort();
+    TForm1* made = nullptr;
+    Application->CreateForm(made, definitionOnPort(port));
+    const std::unique_ptr<TForm1> form(made);
+    REQUIRE(Application->MainForm == form.get());
+    int handled = 0;
+    TOnReceive handler = form->NMUDP1->OnDataReceived;
+    form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int fromPort) {
+        handler(sender, bytes, std::move(from), fromPort);
+        ++handled;
+        throw std::bad_alloc();
+    };
+
+    TestSocket sender;
+    REQUIRE(sender.send("first", port));
+    REQUIRE(sender.send("second", port));
+    CHECK_THROWS_WITH_AS(Application->Run(), "Out of memory", EOutOfMemory);
+    CHECK(headless::applicationTitle() == "udplamp");
+    CHECK(windowOf(*form).shown);
+    CHECK(handled == 1);
+    CHECK(form->Edit2->Text.get() == "first");
+
+    REQUIRE(sender.send("third", port));
+    CHECK(!headless::runEventLoopUntil([&] { return handled > 1; }, 300ms));
+    CHECK(handled == 1);
+}

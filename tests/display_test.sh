@@ -1,0 +1,47 @@
+#!/bin/sh
+# The program without its display: started with none it says so in one line
+# and exits with code 1; when the X server goes away under its running window
+# (a log-out, a closed remote session) it ends promptly with exit code 1 and
+# no crash. Runs in a network namespace of its own, so UDP 4000 is free.
+# Usage: display_test.sh path/to/udplamp
+set -eu
+
+program=$1
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
+work=$(mktemp -d)
+xvfb="" wm="" lamp=""
+trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/x_session.sh"
+unset QT_QPA_PLATFORM
+
+# No display at all, and a display that nothing serves.
+for display in "" ":4711"; do
+    status=0
+    if [ -z "$display" ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY "$program" >"$work/out.log" 2>"$work/err.log" || status=$?
+    else
+        DISPLAY=$display "$program" >"$work/out.log" 2>"$work/err.log" || status=$?
+    fi
+    [ $status -eq 1 ] || fail "display '$display': exit code $status, not 1: $(cat "$work/err.log")"
+    [ "$(wc -l <"$work/err.log")" -eq 1 ] || fail "display '$display': not one line: $(cat "$work/err.log")"
+    grep -q "^udplamp: cannot open the display" "$work/err.log" ||
+        fail "display '$display': said '$(cat "$work/err.log")'"
+done
+
+# The X server killed under the running window, a few times: it is a race
+# between the toolkit noticing and the program's own work.
+for round in 1 2 3; do
+    start_x_session
+    "$program" >"$work/udplamp.log" 2>&1 &
+    lamp=$!
+    find_window
+    printf on | nc -u -w0 127.0.0.1 4000
+    sleep 0.3
+    kill $wm $xvfb
+    wait $xvfb 2>/dev/null || true
+    wait_for_exit 5 "of its display going away (round $round)"
+    lamp=""
+    [ $status -eq 1 ] || fail "round $round: exit code $status after the display went away: $(tail -n 3 "$work/udplamp.log")"
+done
+
+echo "PASS: no display: one line and exit code 1; display lost three times: exit code 1, no crash"

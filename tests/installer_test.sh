@@ -1,0 +1,97 @@
+#!/bin/sh
+# udplamp's Windows installer as an administrator uses it, under 32-bit Wine
+# in a fresh prefix and an X server with a window manager: the silent install
+# puts the program into Program Files with a Start-menu shortcut and an entry
+# in Add/Remove Programs, the installed program opens its window and closes
+# with exit code 0, and the silent uninstall takes all of it away again. Runs
+# in a network namespace of its own, so UDP 4000 is free.
+# Usage: installer_test.sh udplamp-<version>-setup.exe <version>
+set -eu
+
+setup=$(realpath "$1")
+version=$2
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
+work=$(mktemp -d)
+# No prompt for Wine's .NET or browser, and no menu entries made on the host
+# for the shortcuts the installer makes.
+# The loader and prefix kind follow the installer: 32-bit unless told (WINE,
+# WINEARCH) that it is a 64-bit one.
+WINE=${WINE:-wine}
+export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb="" wm="" lamp=""
+finish() {
+    status=$?
+    if [ $status -ne 0 ]; then
+        echo "(exit status $status; the last lines of the logs follow)"
+        tail -n 20 "$work"/*.log 2>/dev/null || true
+    fi
+    [ -z "$lamp" ] || kill "$lamp" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+# shellcheck source=tests/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+"$WINE" --version >/dev/null 2>&1 ||
+    fail "Wine cannot start here: $("$WINE" --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
+start_x_session
+
+"$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+wineserver -w || true
+
+# A folder of Windows' own as Windows names it and as a Linux path.
+windows_folder() { "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+program_files=$(windows_folder ProgramFiles)
+dir=$("$WINE" winepath -u "$program_files\\udplamp" 2>/dev/null)
+shortcuts="$("$WINE" winepath -u "$(windows_folder ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)
+$("$WINE" winepath -u "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\udplamp'
+# One value of the uninstall key, as "TYPE DATA".
+uninstall_value() {
+    "$WINE" reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+}
+shortcut() { echo "$shortcuts" | while read -r link; do [ -f "$link" ] && echo "$link"; done; }
+files="udplamp.exe LICENSE THIRD-PARTY-NOTICES README-Windows.txt uninstall.exe"
+
+"$WINE" "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the silent install failed"
+wineserver -w || true
+for file in $files; do
+    [ -f "$dir/$file" ] || fail "the install left no $file in $program_files\\udplamp"
+done
+link=$(shortcut | head -n1)
+[ -n "$link" ] || fail "no Start-menu shortcut udplamp.lnk"
+grep -aq 'udplamp\.exe' "$link" || fail "the shortcut does not lead to udplamp.exe"
+# The entry in Add/Remove Programs.
+while IFS='|' read -r name want; do
+    got=$(uninstall_value "$name")
+    [ "$got" = "$want" ] || fail "uninstall key: $name is '$got', not '$want'"
+done <<EOF
+DisplayName|REG_SZ udplamp
+DisplayVersion|REG_SZ $version
+Publisher|REG_SZ udplamp developers
+DisplayIcon|REG_SZ $program_files\\udplamp\\udplamp.exe,0
+UninstallString|REG_SZ "$program_files\\udplamp\\uninstall.exe"
+QuietUninstallString|REG_SZ "$program_files\\udplamp\\uninstall.exe" /S
+NoModify|REG_DWORD 0x1
+NoRepair|REG_DWORD 0x1
+EOF
+
+"$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+close_window 10
+lamp=""
+
+# The uninstaller copies itself to the temporary folder and returns at once;
+# the copy does the work. wineserver -w waits for every process of the prefix.
+"$WINE" "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
+timeout 60 wineserver -w || true
+[ ! -e "$dir" ] || fail "the uninstall left $(find "$dir" -mindepth 1 -printf '%P ')in $program_files\\udplamp"
+[ -z "$(shortcut)" ] || fail "the uninstall left the shortcut $(shortcut)"
+if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
+    fail "the uninstall left the key $key"
+fi
+
+echo "PASS: the installer put udplamp $version into Program Files with its shortcut and uninstall entry; it ran and closed with exit code 0; the silent uninstall removed it all"

@@ -1,0 +1,175 @@
+#!/bin/sh
+# The packages that scripts/package.sh made in dist/, as a packager and a user
+# meet them: lintian, the desktop entry's and AppStream's validators and groff
+# on the Debian package's files; the package installed with apt, the installed
+# program's window opened and closed, and everything taken away by apt-get
+# remove; the zip's files; and the installer under Wine (installer_test.sh).
+# Installs and removes the package udplamp on this machine, so runs as root.
+# Usage: package_test.sh
+set -eu
+cd "$(dirname "$0")/.."
+
+version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+zip=dist/udplamp-$version-win32.zip
+setup=dist/udplamp-$version-setup.exe
+work=$(mktemp -d)
+installed=""
+finish() {
+    if [ -n "$installed" ]; then
+        apt_get remove -y udplamp >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# In a network namespace of its own, so that UDP 4000 is free.
+# apt waits for another apt or dpkg that holds the lock, as on a machine
+# still installing things.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+isolated() { unshare --net -- sh -c 'ip link set lo up && exec "$@"' isolated "$@"; }
+
+set -- dist/udplamp_"$version"-*_"$arch".deb
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    fail "expected one dist/udplamp_$version-*_$arch.deb, found: $*"
+fi
+deb=$1
+
+# The Debian package as lintian sees it: no error and no warning. Its
+# informational and pedantic remarks are shown, not failed on.
+lintian --fail-on error,warning --info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian on $deb: $(cat "$work/lintian.log")"
+grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
+
+[ "$(dpkg-deb -f "$deb" Package)" = udplamp ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libjpeg62-turbo libqt6widgets6 fonts-liberation; do
+    echo "$depends" | grep -Eq "(^|, )$library( |,|$)" || fail "Depends lacks $library: $depends"
+done
+
+# Exactly these files, owned by root.
+dpkg-deb -x "$deb" "$work/root"
+(cd "$work/root" && find . ! -type d | LC_ALL=C sort) >"$work/files"
+LC_ALL=C sort >"$work/expected" <<'EOF'
+./usr/bin/udplamp
+./usr/share/applications/udplamp.desktop
+./usr/share/doc/udplamp/changelog.Debian.gz
+./usr/share/doc/udplamp/copyright
+./usr/share/icons/hicolor/128x128/apps/udplamp.png
+./usr/share/icons/hicolor/256x256/apps/udplamp.png
+./usr/share/icons/hicolor/32x32/apps/udplamp.png
+./usr/share/icons/hicolor/48x48/apps/udplamp.png
+./usr/share/icons/hicolor/64x64/apps/udplamp.png
+./usr/share/man/man1/udplamp.1.gz
+./usr/share/metainfo/io.github.udplamp.metainfo.xml
+EOF
+diff -u "$work/expected" "$work/files" >"$work/diff" || fail "the package's files differ: $(cat "$work/diff")"
+owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
+[ "$owners" = root/root ] || fail "files owned by $owners"
+
+# Each icon is as large as the folder it sits in says.
+for size in 32 48 64 128 256; do
+    got=$(identify -format '%wx%h' "$work/root/usr/share/icons/hicolor/${size}x$size/apps/udplamp.png")
+    [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
+done
+
+# The program is built hardened, as Debian's flags ask: position-independent,
+# with read-only relocations bound at start.
+program=$work/root/usr/bin/udplamp
+readelf -h "$program" | grep -q 'Type:.*DYN' || fail "the program is not position-independent"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -dW "$program" | grep -Eq 'FLAGS.*(BIND_NOW|NOW)' || fail "the program does not bind at start"
+
+out=$(desktop-file-validate "$work/root/usr/share/applications/udplamp.desktop" 2>&1) ||
+    fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+# The metainfo's launchable is the desktop entry the package ships.
+appstreamcli validate-tree --no-net "$work/root" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
+
+# The manual page renders without a warning and says how to drive the lamp.
+manual=$work/root/usr/share/man/man1/udplamp.1.gz
+out=$(zcat "$manual" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)
+[ -z "$out" ] || fail "groff warns on the manual page: $out"
+zcat "$manual" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou >"$work/manual.txt" 2>/dev/null
+for text in "NAME" "SYNOPSIS" "DESCRIPTION" "EXIT STATUS" "FILES" "SEE ALSO" "printf on | nc -u -w1 HOST 4000"; do
+    grep -qF "$text" "$work/manual.txt" || fail "the manual page lacks \"$text\""
+done
+
+# Every file that names the release names this one.
+[ "$(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+grep -qF "udplamp $version" "$work/manual.txt" || fail "the manual page is not for udplamp $version"
+grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" ||
+    fail "the metainfo lists no release $version"
+
+# Installed with apt, as a user would, from a clean start.
+if dpkg-query -W -f='${Status}' udplamp 2>/dev/null | grep -q installed; then
+    apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "could not remove an earlier udplamp: $(cat "$work/apt.log")"
+fi
+installed=yes
+apt_get install -y --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
+    fail "apt-get install ./$deb: $(cat "$work/apt.log")"
+[ "$(command -v udplamp)" = /usr/bin/udplamp ] || fail "udplamp is not on the PATH as /usr/bin/udplamp"
+dpkg -L udplamp >"$work/owned"
+isolated tests/open_close_test.sh /usr/bin/udplamp
+
+# apt-get remove takes every file of the package away (it has no
+# configuration files to keep), and dpkg forgets the package.
+apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "apt-get remove udplamp: $(cat "$work/apt.log")"
+installed=""
+while read -r path; do
+    [ -d "$path" ] && [ ! -L "$path" ] && continue
+    if [ -e "$path" ] || [ -L "$path" ]; then
+        fail "apt-get remove left $path"
+    fi
+done <"$work/owned"
+[ ! -e /usr/share/doc/udplamp ] || fail "apt-get remove left /usr/share/doc/udplamp"
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' udplamp 2>/dev/null || true)
+[ -z "$status" ] || [ "$status" = "un " ] || fail "after apt-get remove dpkg has udplamp as '$status'"
+
+# The zip: exactly the program, the licence, the notices and the README, the
+# texts with Windows' line endings and otherwise as in the repository.
+unzip -Z1 "$zip" | LC_ALL=C sort >"$work/zipped"
+printf '%s\n' LICENSE README-Windows.txt THIRD-PARTY-NOTICES udplamp.exe >"$work/expected"
+diff -u "$work/expected" "$work/zipped" >"$work/diff" || fail "the zip's files differ: $(cat "$work/diff")"
+mkdir "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+cr=$(printf '\r')
+for text in LICENSE THIRD-PARTY-NOTICES packaging/windows/README-Windows.txt; do
+    name=$(basename "$text")
+    ! grep -qv "$cr\$" "$work/zip/$name" || fail "$name in the zip has lines without CRLF"
+    tr -d '\r' <"$work/zip/$name" | cmp -s - "$text" || fail "$name in the zip is not the repository's $text"
+done
+# libjpeg's licence asks the documentation of a program built with it for this line.
+grep -qiF "this software is based in part on the work of the Independent JPEG Group" "$work/zip/THIRD-PARTY-NOTICES" ||
+    fail "THIRD-PARTY-NOTICES lacks the Independent JPEG Group's credit"
+i686-w64-mingw32-objdump -p "$work/zip/udplamp.exe" >"$work/exe.txt" 2>&1 || fail "udplamp.exe: $(cat "$work/exe.txt")"
+grep -q 'file format pei-i386' "$work/exe.txt" || fail "udplamp.exe is not a 32-bit Windows program"
+grep -q 'Subsystem.*(Windows GUI)' "$work/exe.txt" || fail "udplamp.exe is not a Windows GUI program"
+# The version resource that Windows shows in the file's properties.
+resource_value() { strings -el "$work/zip/udplamp.exe" | grep -A1 -x "$1" | sed -n 2p; }
+[ "$(resource_value ProductName)" = udplamp ] || fail "ProductName: '$(resource_value ProductName)'"
+[ "$(resource_value ProductVersion)" = "$version" ] || fail "ProductVersion: '$(resource_value ProductVersion)'"
+[ "$(resource_value FileVersion)" = "$version" ] || fail "FileVersion: '$(resource_value FileVersion)'"
+resource_value LegalCopyright | grep -q "udplamp developers" || fail "LegalCopyright: '$(resource_value LegalCopyright)'"
+
+# The installer under Wine. Where this machine cannot run 32-bit code (and so
+# no 32-bit Wine), the same installer script is built as a 64-bit installer
+# around the 64-bit build of the same sources (build-win64/, which
+# scripts/test.sh makes there) and tested under 64-bit Wine.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    isolated tests/installer_test.sh "$setup" "$version"
+else
+    echo "This machine cannot run 32-bit x86 programs: testing a 64-bit build of the installer instead."
+    [ -f build-win64/app/udplamp.exe ] || scripts/build-win32.sh x86_64 >/dev/null
+    mkdir "$work/win64"
+    cp build-win64/app/udplamp.exe "$work/win64/"
+    for file in LICENSE THIRD-PARTY-NOTICES README-Windows.txt; do cp "$work/zip/$file" "$work/win64/"; done
+    makensis -V2 -WX -DWIN64 -DVERSION="$version" -DFILES="$work/win64" -DICON="$(pwd)/resources/icons/udplamp-setup.ico" \
+        -DOUTFILE="$work/udplamp-$version-setup64.exe" packaging/windows/udplamp.nsi
+    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$work/udplamp-$version-setup64.exe" "$version"
+fi
+
+echo "PASS: $deb is lintian-clean, valid and installs, runs and goes away with apt; $zip holds what it should; the installer works under Wine"
