@@ -111,8 +111,8 @@ TEST_CASE("a label scaled to its caption leaves out a trailing blank")
         return backend::TextExtent { 10 * static_cast<int>(text.size()), 25 };
     });
     CHECK(form->Label1->Width == 10 * 11); // "Local Port: "
-    CHECK(form->Label3->Width == 10 * 5);  // "From: "
-    CHECK(form->Label2->Width == 10 * 8);  // "Message:"
+    CHECK(form->Label3->Width == 10 * 5); // "From: "
+    CHECK(form->Label2->Width == 10 * 8); // "Message:"
 }
 
 TEST_CASE("the scale rounds halves away from zero and never overflows")
