@@ -53,6 +53,13 @@ bool lit()
     return Form1->Image2->Visible;
 }
 
+// The control pictures the message field draws, asked of its font once.
+const ControlPictures& pictures()
+{
+    static const ControlPictures drawn = controlPicturesOf(static_cast<QWidget*>(Form1->Edit2->Handle())->font());
+    return drawn;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -101,8 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* bulbLit = static_cast<QWidget*>(Form1->Image2->Handle());
     auto* bulbOut = static_cast<QWidget*>(Form1->Image1->Handle());
     check(bulbLit->isVisible() == lit() && bulbOut->isVisible() == !lit(), "the screen shows the bulb's state");
-    check(static_cast<QLineEdit*>(Form1->Edit2->Handle())->text().size() == static_cast<qsizetype>(shown.size()),
-        "the screen shows the whole message");
+    const QString onScreen = static_cast<QLineEdit*>(Form1->Edit2->Handle())->text();
+    check(onScreen == toVisibleQString(shown, pictures()), "the screen shows the whole message");
+    check(std::none_of(onScreen.begin(), onScreen.end(),
+              [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }),
+        "the screen shows no control character");
     // Now and then let the window paint what it holds.
     if (++g_inputs % 256 == 0)
         QCoreApplication::processEvents();

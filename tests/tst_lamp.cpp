@@ -6,9 +6,12 @@
 #include "DatagramCases.h"
 #include "UdpSender.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace std::string_literals;
 
@@ -16,9 +19,26 @@ namespace {
 
 constexpr int kPort = 4000;
 
+QLineEdit* lineEdit(TEdit* edit)
+{
+    return static_cast<QLineEdit*>(edit->Handle());
+}
+
 QString widgetText(TEdit* edit)
 {
-    return static_cast<QLineEdit*>(edit->Handle())->text();
+    return lineEdit(edit)->text();
+}
+
+// A text the program set, as the edit shows it: control bytes as symbols.
+QString shownIn(TEdit* edit, const std::string& text)
+{
+    return toVisibleQString(text, controlPicturesOf(lineEdit(edit)->font()));
+}
+
+// Nothing on screen that draws nothing or breaks the line.
+bool allVisible(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
 }
 
 QWidget* widget(TControl* control)
@@ -107,7 +127,8 @@ private slots:
         QCOMPARE(Form1->StatusBar1->SimpleText.get(), status);
         QCOMPARE(lit(), litAfter);
         // The screen catches up within a frame.
-        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), toQString(text), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), shownIn(Form1->Edit2, text), 1000);
+        QVERIFY(allVisible(widgetText(Form1->Edit2)));
         QTRY_COMPARE_WITH_TIMEOUT(widget(Form1->Image2)->isVisible(), litAfter, 1000);
         QCOMPARE(widget(Form1->Image1)->isVisible(), !litAfter);
         QCOMPARE(static_cast<QStatusBar*>(Form1->StatusBar1->Handle())->currentMessage(), toQString(status));
@@ -115,8 +136,44 @@ private slots:
 
     void showsBytesAbove127InTheAnsiPage()
     {
+        // 0x81 is undefined in the page: it shows its value.
         deliver("\x80\xE9\x81"s);
-        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), QString::fromUtf8("€é\u0081"), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), QStringLiteral("\u20AC\u00E9<81>"), 1000);
+    }
+
+    // "on" and a line feed looks like "on" unless the line feed shows: it does,
+    // as its picture where the font draws one, else as ^J, and a copy of the
+    // field carries the symbol, never the raw byte. The text a handler reads
+    // stays the raw one.
+    void controlBytesShowAndCopyAsSymbols()
+    {
+        deliver("OFF");
+        deliver("on\n");
+        QCOMPARE(Form1->Edit2->Text.get(), "on\n"s);
+        QVERIFY(!lit());
+        QLineEdit* edit = lineEdit(Form1->Edit2);
+        const bool picture = controlPicturesOf(edit->font()).pictureOf('\n') != 0;
+        const QString symbol = picture ? QStringLiteral("on\u240A") : QStringLiteral("on^J");
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), symbol, 1000);
+        edit->selectAll();
+        edit->copy();
+        QCOMPARE(QApplication::clipboard()->text(), symbol);
+        edit->deselect();
+    }
+
+    // A long message shows its beginning, not its end.
+    void longMessageShowsItsStart()
+    {
+        const std::string message = "Wide start: a quick brown fox jumps over the lazy dog and runs far off";
+        QCOMPARE(message.size(), std::size_t(70));
+        QLineEdit* edit = lineEdit(Form1->Edit2);
+        QVERIFY(edit->fontMetrics().horizontalAdvance(QString::fromStdString(message)) > edit->width());
+        deliver(message);
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QString::fromStdString(message), 1000);
+        QCOMPARE(edit->cursorPosition(), 0);
+        // Drawn, the first character stands at the edit's left margin.
+        edit->grab();
+        QCOMPARE(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)), 0);
     }
 
     void senderIsTheLastOne()
@@ -144,6 +201,17 @@ private slots:
         deliver("next");
         QCOMPARE(Form1->Edit2->Text.get(), "next"s);
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("next"), 1000);
+
+        // Typed after a shown control byte: the text is what the field shows,
+        // the symbol included, never the raw byte.
+        deliver("on\n");
+        QTRY_VERIFY_WITH_TIMEOUT(edit->text() != QStringLiteral("next"), 1000);
+        const QString shown = edit->text();
+        edit->end(false);
+        QTest::keyClicks(edit, "!");
+        QCOMPARE(Form1->Edit2->Text.get(), fromQString(shown) + "!");
+        QVERIFY(Form1->Edit2->Text.get().find('\n') == std::string::npos);
+        QVERIFY(!lit());
     }
 
     // A key pressed while a frame is pending edits the text the last datagram

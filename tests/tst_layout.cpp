@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("96 dpi") << 96 << -11 << 13;
         QTest::newRow("120 dpi") << 120 << -14 << 16;
         QTest::newRow("144 dpi") << 144 << -17 << 20;
+        QTest::newRow("192 dpi") << 192 << -22 << 25;
     }
     void scaledToTheScreen()
     {
@@ -139,6 +140,9 @@ private slots:
         QCOMPARE(form->Font.Height, fontHeight);
         QCOMPARE(form->TextHeight, textHeight);
         QCOMPARE(QSize(form->Width, form->Height), kOuterSize);
+        // A larger layout grows the client area by as much; a smaller one keeps it.
+        QCOMPARE(form->ClientGrowth.numerator, textHeight > 16 ? textHeight : 1);
+        QCOMPARE(form->ClientGrowth.denominator, textHeight > 16 ? 16 : 1);
 
         // Every control moves with the text height, together.
         for (const Stored& stored : kDesign) {
@@ -162,6 +166,50 @@ private slots:
         QVERIFY(form->Edit1->Top + form->Edit1->Height <= form->Edit2->Top);
         QVERIFY(form->Edit2->Top + form->Edit2->Height <= form->Edit3->Top);
         QVERIFY(form->Edit1->Left + form->Edit1->Width <= form->Image1->Left);
+    }
+
+    // The window as it opens at each resolution: every control inside the
+    // client area, no two of the labels, edits, bulb and status line on top
+    // of each other, the bulb whole at 52 x 54 with both pictures in one
+    // place. At 120 dpi and below the window keeps its stored size; above,
+    // its client area grows with the layout while the frame (here the
+    // offscreen platform's, 4 x 4) keeps its size.
+    void everythingFitsTheWindow_data()
+    {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("96 dpi") << 96 << QSize(376, 160);
+        QTest::newRow("120 dpi") << 120 << QSize(376, 160);
+        QTest::newRow("144 dpi") << 144 << QSize(470, 200); // 20/16 of it
+        QTest::newRow("192 dpi") << 192 << QSize(588, 250); // 25/16 of it
+    }
+    void everythingFitsTheWindow()
+    {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(QSize, client);
+        auto form = formAt(pixelsPerInch);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTRY_COMPARE(shown->size(), client);
+        QCOMPARE(shown->frameGeometry().size() - shown->size(), kOuterSize - QSize(376, 160));
+        QCOMPARE(shown->frameGeometry().topLeft(), QPoint(192, 107));
+
+        const TControl* placed[] = {form->Label1, form->Label2, form->Label3, form->Edit1, form->Edit2, form->Edit3,
+            form->Image1, form->StatusBar1};
+        for (const TControl* each : placed) {
+            QRect rect = widget(*each)->geometry();
+            QVERIFY2(shown->rect().contains(rect), each->Name.c_str());
+            for (const TControl* other : placed) {
+                if (other != each)
+                    QVERIFY2(!rect.intersects(widget(*other)->geometry()), (each->Name + " on " + other->Name).c_str());
+            }
+        }
+        QCOMPARE(widget(*form->Image1)->size(), QSize(52, 54));
+        QCOMPARE(widget(*form->Image2)->geometry(), widget(*form->Image1)->geometry());
+        // The status line keeps its full width along the bottom edge.
+        QCOMPARE(widget(*form->StatusBar1)->geometry().bottomRight(), shown->rect().bottomRight());
+        QCOMPARE(widget(*form->StatusBar1)->width(), shown->width());
     }
 
     void tabOrderRunsThroughTheEdits()

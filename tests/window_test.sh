@@ -68,5 +68,27 @@ shot off
 [ "$(yellow off)" -eq 0 ] || fail "the bulb is still lit after OFF"
 [ "$(field_text 0)" = "4000" ] || fail "port field: expected 4000"
 
+# "on" and a line feed is no command, and the line feed shows: a copy of the
+# field carries its symbol (the control picture, or ^J where the font has
+# none), never the raw byte.
+send "on\n"
+field_text 1 >/dev/null
+timeout 5 xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
+printf 'on\342\220\212' >"$work/picture"
+printf 'on^J' >"$work/caret"
+cmp -s "$work/copied" "$work/picture" || cmp -s "$work/copied" "$work/caret" ||
+    fail "copy of on + line feed: $(od -An -c "$work/copied")"
+shot line-feed
+[ "$(yellow line-feed)" -eq 0 ] || fail "on + line feed lit the bulb"
+
+# A long message shows its start: a click at the field's left edge lands
+# before the first character, so a letter typed there comes first.
+long="Wide start: a quick brown fox jumps over the lazy dog and runs far off"
+send "$long"
+shot long-message
+xdotool mousemove --window "$window" 82 51 click 1
+xdotool key --window "$window" --clearmodifiers X
+[ "$(field_text 1)" = "X$long" ] || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
+
 close_window
-echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, closed with exit code 0"
+echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, showed a line feed as a symbol and a long message from its start, closed with exit code 0"

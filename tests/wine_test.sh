@@ -45,7 +45,8 @@ fi
 wineserver -k 2>/dev/null || true
 wineserver -w || true
 
-start_x_session
+# Room for the window grown at 192 dpi.
+start_x_session --screen 1280x960
 
 probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
@@ -67,8 +68,24 @@ send_datagram() { # payload sender
         bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
         defined send($s, decode($ARGV[0]), 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1" "$2"
 }
-# A table text's bytes as window_texts.exe writes them.
-escaped() { perl -e "$decode"'; print map { $_ >= 32 && $_ < 127 && $_ != 92 ? chr : sprintf "\\x%02X", $_ } unpack "C*", decode($ARGV[0])' "$1"; }
+# A table text as the message field shows it, written as window_texts.exe
+# writes it: a control byte as its control picture (\u2400 to \u2421) with
+# "pictures", in caret notation (^J) with "carets", which is what a font
+# without the pictures gets; a byte Windows-1252 leaves undefined as <81>.
+shown() { # pictures|carets text
+    perl -e "$decode"'; my $pictures = $ARGV[0] eq "pictures";
+        print map {
+            my $b = $_;
+            $b < 32 || $b == 127 ? ($pictures ? sprintf("\\u%04X", 0x2400 + ($b == 127 ? 0x21 : $b))
+                                              : "^" . ($b == 127 ? "?" : chr($b + 64)))
+            : ($b == 0x81 || $b == 0x8D || $b == 0x8F || $b == 0x90 || $b == 0x9D) ? sprintf("<%02X>", $b)
+            : $b >= 32 && $b < 127 && $b != 92 ? chr $b
+            : sprintf "\\x%02X", $b } unpack "C*", decode($ARGV[1])' "$1" "$2"
+}
+# Whether the message field shows the table text, in either form.
+shows() { # text
+    [ "$(field Edit2)" = "$(shown pictures "$1")" ] || [ "$(field Edit2)" = "$(shown carets "$1")" ]
+}
 
 "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
@@ -124,10 +141,9 @@ expect_said StatusBar1 "status bar|3 bytes received!"
 # leaves what the window shows in $work/texts.
 deliver() { # payload sender message count
     send_datagram "$1" "$2"
-    want_message=$(escaped "$3")
     for _ in $(seq 20); do
         probe form TForm1 >"$work/texts"
-        [ "$(field StatusBar1)" = "$4 bytes received!" ] && [ "$(field Edit2)" = "$want_message" ] && break
+        [ "$(field StatusBar1)" = "$4 bytes received!" ] && shows "$3" && break
         sleep 0.1
     done
 }
@@ -151,9 +167,13 @@ while IFS='|' read -r name payload before message count after; do
     deliver "$payload" 127.0.0.1 "$message" "$count"
     checked=$((checked + 1))
     state=$(bulb_state)
-    got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
-    want="$(escaped "$message")|127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
-    if [ "$got" != "$want" ]; then
+    got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
+    want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
+    [ "$name" != "control bytes" ] || echo "control bytes shown as: $(field Edit2)"
+    if ! shows "$message"; then
+        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$(shown pictures "$message")' or '$(shown carets "$message")'"
+        failures=$((failures + 1))
+    elif [ "$got" != "$want" ]; then
         echo "FAIL: $name: got '$got', expected '$want'"
         failures=$((failures + 1))
     fi
@@ -166,6 +186,14 @@ deliver "from two" 127.0.0.2 "from two" 8
 [ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
 shot datagrams
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
+
+# A message longer than the field shows from its first character on.
+long="Wide start: a quick brown fox jumps over the lazy dog and runs far off"
+deliver "$long" 127.0.0.1 "$long" 70
+shows "$long" || fail "long message: '$(field Edit2)'"
+[ "$(field Edit2First)" = 0 ] || fail "long message: the field shows it from character $(field Edit2First) on"
+[ "$(field Edit3First)" = 0 ] || fail "sender field: shown from character $(field Edit3First) on"
+shot long-message
 
 close_window
 lamp=""
@@ -194,23 +222,66 @@ lamp=""
 kill $holder
 holder=""
 
-# On a 96-dpi screen the layout follows the smaller font, while both bulb
-# pictures keep their 52 x 54 pixels and stay on top of each other.
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >"$work/reg.log" 2>&1 ||
-    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
-"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
-lamp=$!
-find_window
-probe form TForm1 >"$work/texts"
-shot 96-dpi
-unlit=$(field Image1 | cut -d' ' -f2-)
-lit=$(field Image2 | cut -d' ' -f2-)
-case $unlit in
-"52x54 at 295,30") fail "at 96 dpi the layout is not scaled" ;;
-"52x54 at "*) [ "$lit" = "$unlit" ] || fail "at 96 dpi the bulbs part: '$unlit' and '$lit'" ;;
-*) fail "at 96 dpi the unlit bulb is '$unlit'" ;;
-esac
-close_window
-lamp=""
+# Where the controls are, from window_texts.exe's lines: all inside the
+# client area, the bulb whole and to the right of the edits, the status line
+# below the edits and the bulb; and the window at its stored outer size up to
+# 120 dpi, its client area (what the frame leaves of that size) grown with
+# the resolution above.
+layout_fits() { # dpi
+    perl -e 'my ($dpi) = @ARGV; my %place; my ($cw, $ch, $ow, $oh);
+        while (<STDIN>) {
+            ($cw, $ch) = ($1, $2) if /^Client=(\d+)x(\d+)$/;
+            ($ow, $oh) = ($1, $2) if /^Outer=(\d+)x(\d+)$/;
+            $place{$1} = [$4, $5, $2, $3] if /^(Edit\dPlace|StatusBar1Place|Image1)=(?:\w+ )?(\d+)x(\d+) at (-?\d+),(-?\d+)$/;
+        }
+        my @problems;
+        for my $name (sort keys %place) {
+            my ($l, $t, $w, $h) = @{$place{$name}};
+            push @problems, "$name outside the client area" if $l < 0 || $t < 0 || $l + $w > $cw || $t + $h > $ch;
+        }
+        my $status = $place{StatusBar1Place}[1];
+        for my $edit (qw(Edit1Place Edit2Place Edit3Place)) {
+            my ($l, $t, $w, $h) = @{$place{$edit}};
+            push @problems, "the status line covers $edit" if $t + $h > $status;
+            push @problems, "the bulb covers $edit" if $l + $w > $place{Image1}[0];
+        }
+        push @problems, "the status line covers the bulb" if $place{Image1}[1] + 54 > $status;
+        my ($sw, $sh) = (380 - ($ow - $cw), 164 - ($oh - $ch));
+        if ($dpi <= 120) {
+            push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
+        } else {
+            for ([$cw, $sw], [$ch, $sh]) {
+                push @problems, "client area ${cw}x$ch not grown from ${sw}x$sh for $dpi dpi"
+                    if $_->[0] * 120 < $_->[1] * $dpi * 0.95 || $_->[0] * 120 > $_->[1] * $dpi * 1.05;
+            }
+        }
+        print join("; ", @problems);' "$1" <"$work/texts"
+}
 
-echo "PASS: udplamp.exe under Wine showed all $checked datagrams of the table, reported the taken port, scaled to 96 dpi, closed with exit code 0"
+# On other screens the layout follows the font: on a 96-dpi screen it
+# shrinks in the stored window; on 144- and 192-dpi screens the client area
+# grows with it. Both bulb pictures keep their 52 x 54 pixels and stay on
+# top of each other, and nothing covers anything else.
+for dpi in 96 144 192; do
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >"$work/reg.log" 2>&1 ||
+        fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+    "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+    lamp=$!
+    find_window
+    probe form TForm1 >"$work/texts"
+    shot $dpi-dpi
+    unlit=$(field Image1 | cut -d' ' -f2-)
+    lit=$(field Image2 | cut -d' ' -f2-)
+    case $unlit in
+    "52x54 at 295,30") fail "at $dpi dpi the layout is not scaled" ;;
+    "52x54 at "*) [ "$lit" = "$unlit" ] || fail "at $dpi dpi the bulbs part: '$unlit' and '$lit'" ;;
+    *) fail "at $dpi dpi the unlit bulb is '$unlit'" ;;
+    esac
+    problems=$(layout_fits $dpi)
+    [ -z "$problems" ] || fail "at $dpi dpi: $problems"
+    echo "at $dpi dpi: outer size $(field Outer), client area $(field Client), bulb $unlit, status line $(field StatusBar1Place)"
+    close_window
+    lamp=""
+done
+
+echo "PASS: udplamp.exe under Wine showed all $checked datagrams of the table and a long message from its start, reported the taken port, scaled to 96, 144 and 192 dpi with everything inside the window, closed with exit code 0"

@@ -4,17 +4,30 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A private 120-dpi X server with a window manager (none with --no-wm); sets
-# DISPLAY, $xvfb, $wm.
+# A private X server with a window manager; sets DISPLAY, $xvfb, $wm.
+# Options: --no-wm (no window manager), --dpi N (the screen's resolution,
+# 120 unless given), --screen WxH (its size in pixels: 800x600, larger in
+# proportion above 120 dpi, unless given).
 start_x_session() {
+    dpi=120 screen="" no_wm=""
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --no-wm) no_wm=yes ;;
+        --dpi) dpi=$2; shift ;;
+        --screen) screen=$2; shift ;;
+        *) fail "start_x_session: unknown option $1" ;;
+        esac
+        shift
+    done
+    [ -n "$screen" ] || screen=$((800 * (dpi > 120 ? dpi : 120) / 120))x$((600 * (dpi > 120 ? dpi : 120) / 120))
     display=":$((100 + $$ % 800))"
-    Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb "$display" -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY="$display"
     unset QT_QPA_PLATFORM
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     wm=""
-    [ "${1:-}" = --no-wm ] && return
+    [ -z "$no_wm" ] || return 0
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     sleep 0.5
@@ -31,11 +44,12 @@ find_window() {
     [ -n "$window" ] || fail "the window did not open"
 }
 
-# Click into a field (by its row: 0 port, 1 message, 2 sender), select all
-# and copy, as a person would, and read the clipboard. A marker put there
-# first tells a fresh copy from an old one; the copy is tried again when the
-# window was too busy to take it, and the text is empty when it never came.
-field_text() {
+# Click into a field (by its row: 0 port, 1 message, 2 sender, or at the
+# given x y in the window), select all and copy, as a person would, and read
+# the clipboard. A marker put there first tells a fresh copy from an old one;
+# the copy is tried again when the window was too busy to take it, and the
+# text is empty when it never came.
+field_text() { # row | x y
     marker="(no copy yet)"
     printf %s "$marker" | xclip -selection clipboard -i
     for _ in $(seq 50); do
@@ -44,7 +58,11 @@ field_text() {
     done
     text=$marker
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$window" 120 $((20 + 30 * $1)) click 1
+        if [ $# -ge 2 ]; then
+            xdotool mousemove --window "$window" "$1" "$2" click 1
+        else
+            xdotool mousemove --window "$window" 120 $((20 + 30 * $1)) click 1
+        fi
         xdotool key --window "$window" --clearmodifiers ctrl+a ctrl+c
         for _ in $(seq 10); do
             sleep 0.1

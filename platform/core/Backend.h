@@ -142,7 +142,9 @@ public:
 };
 
 // A single-line edit in the window's font. Setting the text the program holds
-// shows it; text the user types is reported through onTyped, never echoed back.
+// shows it as visibleText (VisibleText.h) writes it for the edit's font, from
+// its first character on; text the user types is reported through onTyped,
+// never echoed back.
 class EditPeer : public ControlPeer {
 public:
     virtual void setText(std::string_view text) = 0;
@@ -177,10 +179,21 @@ protected:
     ~WindowEvents() = default;
 };
 
+// A ratio, numerator / denominator, applied as the core's mulDiv rounds.
+struct Ratio {
+    int numerator = 1;
+    int denominator = 1;
+};
+
 struct WindowDescription {
     AnsiString className; // the form's class: one kind of window per form class
     AnsiString caption;
-    Bounds outer;         // frame included, on the screen
+    Bounds outer;         // frame included, on the screen, as stored
+    // The client area is what the window system's frame leaves of the stored
+    // outer size, times this ratio; the frame keeps its own size, so the outer
+    // size grows by as much as the client area. Above 1 only when the layout
+    // was scaled up, so that every control still fits.
+    Ratio clientGrowth;
     bool buttonFace = true; // the dialog face colour, else the window colour
     TFont font;           // for the labels and edits
     int pixelsPerInch = 96; // of the screen, for the system's own fonts

@@ -44,6 +44,8 @@ void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure)
             scaleBounds(*control, textHeight, form.TextHeight);
         control->fitContents(context);
     }
+    if (rescale && textHeight > form.TextHeight)
+        form.ClientGrowth = {textHeight, form.TextHeight};
     if (rescale)
         form.TextHeight = textHeight;
 }

@@ -16,7 +16,9 @@ int mulDiv(int number, int numerator, int denominator);
 // Done once, after the definition is read and before the window is made:
 // the font follows the screen's resolution; when its text height then differs
 // from the design's, every control's place and size follow the text height,
-// and the controls that size themselves take their own sizes again. The
-// window's outer size stays as stored. Afterwards PixelsPerInch and TextHeight
-// describe the screen.
+// and the controls that size themselves take their own sizes again. A layout
+// scaled down keeps the stored window size; one scaled up would no longer fit
+// the stored client area, which then grows by the same factor (ClientGrowth),
+// so that every control shows whole and none covers another. Afterwards
+// PixelsPerInch and TextHeight describe the screen.
 void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure);

@@ -66,7 +66,7 @@ void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
 
 void TForm::createWindow()
 {
-    m_window = backend::createWindow({published().className, Caption.get(), {Left, Top, Width, Height},
+    m_window = backend::createWindow({published().className, Caption.get(), {Left, Top, Width, Height}, ClientGrowth,
                                          Color == "clBtnFace", Font, PixelsPerInch},
         *this);
     std::vector<TControl*> focusOrder;

@@ -27,6 +27,9 @@ public:
     TFont Font;
     int PixelsPerInch = 96; // the resolution the layout was designed at
     int TextHeight = 13;    // the height of "0" in Font at that resolution
+    // How much the client area grows beyond the stored size so that a layout
+    // scaled up still fits; set by the scaling.
+    backend::Ratio ClientGrowth;
     // Kept for the record: OnCreate always runs once the form is complete.
     bool OldCreateOrder = false;
     TNotifyEvent OnCreate;

@@ -45,7 +45,10 @@ void TLabel::fitContents(const FitContext& context)
 {
     if (!context.rescaled || !AutoSize)
         return;
-    backend::TextExtent caption = context.measure(context.font, Caption.get());
+    // As wide as the caption's characters: a trailing blank draws nothing and
+    // would only reach under the edit beside the label once the font is larger.
+    const std::string& text = Caption.get();
+    backend::TextExtent caption = context.measure(context.font, text.substr(0, text.find_last_not_of(' ') + 1));
     Width = caption.width;
     Height = caption.height;
 }

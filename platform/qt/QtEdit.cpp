@@ -8,18 +8,25 @@ namespace {
 class EditPeer : public WidgetPeer<backend::EditPeer, QLineEdit> {
 public:
     EditPeer(QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
-        : WidgetPeer(window, place)
+        : WidgetPeer(window, place), m_pictures(controlPicturesOf(widget().font()))
     {
         QObject::connect(&widget(), &QLineEdit::textEdited,
             [onTyped = std::move(onTyped)](const QString& typed) { onTyped(fromQString(typed)); });
     }
 
+    // Control bytes show as symbols; a text the program set shows its start,
+    // where a line edit would otherwise scroll to the end.
     void setText(std::string_view text) override
     {
-        QString shown = toQString(text);
-        if (shown != widget().text())
+        QString shown = toVisibleQString(text, m_pictures);
+        if (shown != widget().text()) {
             widget().setText(shown);
+            widget().setCursorPosition(0);
+        }
     }
+
+private:
+    ControlPictures m_pictures; // of the window's font, which the edit keeps
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // A form's window over a top-level QWidget, with its frame timer.
 
+#include "FormScaling.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
 #include "QtDisplay.h"
@@ -63,15 +64,17 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
 
-    // Places the window's frame at left, top with the given outer size. A
-    // window manager's frame is known only once it has framed the window:
-    // until then the whole size is the client area.
-    void setOuterGeometry(const backend::Bounds& outer)
+    // Places the window's frame at left, top with the given outer size, its
+    // client area grown by the ratio. A window manager's frame is known only
+    // once it has framed the window: until then the whole size is the client
+    // area.
+    void setOuterGeometry(const backend::Bounds& outer, backend::Ratio clientGrowth)
     {
         m_outerSize = QSize(outer.width, outer.height);
+        m_clientGrowth = clientGrowth;
         m_framePending = true;
         move(outer.left, outer.top); // a window's position is its frame's
-        resize(m_outerSize);
+        resize(grown(m_outerSize));
     }
 
 protected:
@@ -90,19 +93,26 @@ protected:
 
 private:
     // Once the frame is known, the client area is what it leaves of the outer
-    // size; later resizes are the user's.
+    // size, grown; later resizes are the user's.
     void fitIntoFrame()
     {
         QSize frame = frameGeometry().size() - size();
         if (frame.width() <= 0 && frame.height() <= 0)
             return;
         m_framePending = false;
-        resize(m_outerSize - frame);
+        resize(grown(m_outerSize - frame));
+    }
+
+    QSize grown(QSize client) const
+    {
+        return QSize(mulDiv(client.width(), m_clientGrowth.numerator, m_clientGrowth.denominator),
+            mulDiv(client.height(), m_clientGrowth.numerator, m_clientGrowth.denominator));
     }
 
     backend::WindowEvents& m_events;
     InputWatch m_inputWatch;
     QSize m_outerSize;
+    backend::Ratio m_clientGrowth;
     bool m_framePending = false;
 };
 
@@ -112,7 +122,7 @@ public:
         : m_window(events), m_pixelsPerInch(description.pixelsPerInch)
     {
         m_window.setWindowTitle(toQString(description.caption));
-        m_window.setOuterGeometry(description.outer);
+        m_window.setOuterGeometry(description.outer, description.clientGrowth);
         // Labels and edits take the form's font.
         m_window.setFont(toQFont(description.font));
         // The dialog face as the style draws buttons, or the window's own colour.

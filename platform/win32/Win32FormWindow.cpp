@@ -1,6 +1,7 @@
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
+#include "FormScaling.h"
 #include "Win32Controls.h"
 
 #include <vector>
@@ -38,6 +39,7 @@ public:
             throw Exception("Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
         }
         describeWindow(description.caption);
+        growClientArea(description.clientGrowth);
     }
 
     ~Win32WindowPeer() override
@@ -107,6 +109,23 @@ private:
     void describeWindow(std::string_view caption)
     {
         describeToAccessibility(m_window, OBJID_WINDOW, ROLE_SYSTEM_WINDOW, toWide(caption));
+    }
+
+    // The client area, what the frame leaves of the stored outer size, grows
+    // by the ratio; the frame, as the system draws it, keeps its size.
+    void growClientArea(backend::Ratio growth)
+    {
+        if (growth.numerator == growth.denominator)
+            return;
+        RECT outer;
+        RECT client;
+        GetWindowRect(m_window, &outer);
+        GetClientRect(m_window, &client);
+        const int frameWidth = (outer.right - outer.left) - client.right;
+        const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+        SetWindowPos(m_window, nullptr, 0, 0, frameWidth + mulDiv(client.right, growth.numerator, growth.denominator),
+            frameHeight + mulDiv(client.bottom, growth.numerator, growth.denominator),
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // Remembers a control that follows the window's bottom edge, and puts it there.

@@ -73,12 +73,15 @@ TEST_CASE("the scaling follows the text height")
         int fontHeight;
         backend::Bounds edit1;
         backend::Bounds label2;
+        int growth; // of the client area, in sixteenths
     };
+    // A larger layout grows the client area by as much; a smaller one keeps it.
     const Case cases[] = {
-        { "as designed", 120, 16, -14, { 79, 10, 208, 24 }, { 10, 39, 60, 16 } },
-        { "text as high at 96 dpi", 96, 16, -11, { 79, 10, 208, 24 }, { 10, 39, 60, 16 } },
-        { "taller text at 120 dpi", 120, 20, -14, { 99, 13, 260, 28 }, { 13, 49, 56, 20 } },
-        { "shorter text at 72 dpi", 72, 10, -8, { 49, 6, 130, 18 }, { 6, 24, 56, 10 } },
+        { "as designed", 120, 16, -14, { 79, 10, 208, 24 }, { 10, 39, 60, 16 }, 16 },
+        { "text as high at 96 dpi", 96, 16, -11, { 79, 10, 208, 24 }, { 10, 39, 60, 16 }, 16 },
+        { "taller text at 120 dpi", 120, 20, -14, { 99, 13, 260, 28 }, { 13, 49, 56, 20 }, 20 },
+        { "text 25 high at 192 dpi", 192, 25, -22, { 123, 16, 325, 33 }, { 16, 61, 56, 25 }, 25 },
+        { "shorter text at 72 dpi", 72, 10, -8, { 49, 6, 130, 18 }, { 6, 24, 56, 10 }, 16 },
     };
     for (const Case& each : cases) {
         INFO(each.name);
@@ -94,7 +97,22 @@ TEST_CASE("the scaling follows the text height")
         CHECK(bounds(*form->Image2) == backend::Bounds { form->Image1->Left, form->Image1->Top, 52, 54 });
         CHECK(form->Width == 380);
         CHECK(form->Height == 164);
+        CHECK(mulDiv(16, form->ClientGrowth.numerator, form->ClientGrowth.denominator) == each.growth);
     }
+}
+
+// A label is as wide as its caption's characters: a trailing blank would
+// reach under the edit beside it once the font is larger.
+TEST_CASE("a label scaled to its caption leaves out a trailing blank")
+{
+    auto form = std::make_unique<TForm1>(nullptr);
+    readFormDefinition(*form, backend::loadResource("TForm1"));
+    scaleForm(*form, 192, [](const TFont&, std::string_view text) {
+        return backend::TextExtent { 10 * static_cast<int>(text.size()), 25 };
+    });
+    CHECK(form->Label1->Width == 10 * 11); // "Local Port: "
+    CHECK(form->Label3->Width == 10 * 5); // "From: "
+    CHECK(form->Label2->Width == 10 * 8); // "Message:"
 }
 
 TEST_CASE("the scale rounds halves away from zero and never overflows")
@@ -132,6 +150,7 @@ TEST_CASE("the window is made as the form is laid out on the screen")
         CHECK(window.description.className == "TForm1");
         CHECK(window.caption == "Kyt VCL ZUD Arozadi Dididudi - Dozo");
         CHECK(window.description.outer == backend::Bounds { 192, 107, 380, 164 });
+        CHECK(window.description.clientGrowth.numerator == window.description.clientGrowth.denominator);
         CHECK(window.description.buttonFace);
         CHECK(window.description.font.Height == (pixelsPerInch == 120 ? -14 : -11));
         CHECK(window.description.pixelsPerInch == pixelsPerInch);

@@ -1,8 +1,10 @@
 // Reads back through the window system what a window of udplamp.exe shows, as
 // another program on the desktop would: the texts of its fields and status
-// line, which bulb picture is visible, or the text of an error box. Prints one
-// "name=value" line each; a value's bytes outside printable ASCII (in the
-// program's code page, Windows-1252) and "\" are written as \xHH.
+// line, where they and the bulb pictures are, which picture is visible, the
+// first character a field shows, or the text of an error box. Prints one
+// "name=value" line each; in a value, a character outside printable ASCII or
+// "\" is written as \xHH, its byte in the program's code page
+// (Windows-1252), or as \uHHHH when the page lacks it.
 //
 // Usage: window_texts form <window class>   the main window
 //        window_texts box <caption>         the error box
@@ -25,19 +27,22 @@ std::string textOf(HWND window)
     std::vector<wchar_t> wide(answer + 1);
     answer = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000, &answer);
-    int length = static_cast<int>(answer);
-    std::string bytes(static_cast<std::size_t>(length) * 2, '\0');
-    int size = WideCharToMultiByte(1252, 0, wide.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(std::max(size, 0)));
     std::string escaped;
-    for (unsigned char byte : bytes) {
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            escaped.push_back(static_cast<char>(byte));
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            escaped += hex;
+    for (std::size_t i = 0; i < answer && i < wide.size(); ++i) {
+        const wchar_t unit = wide[i];
+        if (unit >= 0x20 && unit < 0x7F && unit != '\\') {
+            escaped.push_back(static_cast<char>(unit));
+            continue;
         }
+        char byte = 0;
+        BOOL lacking = FALSE;
+        const int size = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &unit, 1, &byte, 1, nullptr, &lacking);
+        char hex[16];
+        if (size == 1 && !lacking)
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(byte));
+        else
+            std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(unit));
+        escaped += hex;
     }
     return escaped;
 }
@@ -65,6 +70,16 @@ RECT clientPlace(HWND child)
     return place;
 }
 
+// "WxH at L,T" in the parent's client area.
+std::string placeText(HWND child)
+{
+    RECT place = clientPlace(child);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ldx%ld at %ld,%ld", place.right - place.left, place.bottom - place.top,
+        place.left, place.top);
+    return text;
+}
+
 bool isPicture(HWND child)
 {
     return _wcsicmp(classOf(child).c_str(), L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
@@ -85,21 +100,34 @@ int printForm(const wchar_t* windowClass)
     std::copy_if(all.begin(), all.end(), std::back_inserter(edits),
         [](HWND child) { return _wcsicmp(classOf(child).c_str(), L"Edit") == 0; });
     std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return clientPlace(a).top < clientPlace(b).top; });
-    for (std::size_t i = 0; i < edits.size(); ++i)
+    for (std::size_t i = 0; i < edits.size(); ++i) {
         std::printf("Edit%zu=%s\n", i + 1, textOf(edits[i]).c_str());
+        // For a single-line edit, the index of the first character it shows.
+        DWORD_PTR first = 0;
+        SendMessageTimeoutW(edits[i], EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_ABORTIFHUNG, 5000, &first);
+        std::printf("Edit%zuFirst=%u\n", i + 1, static_cast<unsigned>(first));
+        std::printf("Edit%zuPlace=%s\n", i + 1, placeText(edits[i]).c_str());
+    }
 
     for (HWND child : all) {
-        if (_wcsicmp(classOf(child).c_str(), L"msctls_statusbar32") == 0)
+        if (_wcsicmp(classOf(child).c_str(), L"msctls_statusbar32") == 0) {
             std::printf("StatusBar1=%s\n", textOf(child).c_str());
+            std::printf("StatusBar1Place=%s\n", placeText(child).c_str());
+        }
     }
+    RECT client;
+    GetClientRect(form, &client);
+    std::printf("Client=%ldx%ld\n", client.right, client.bottom);
+    RECT outer;
+    GetWindowRect(form, &outer);
+    std::printf("Outer=%ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
 
     // The pictures in the order they were made: the unlit bulb, then the lit one.
     int picture = 0;
     for (HWND child : all) {
         if (isPicture(child)) {
-            RECT place = clientPlace(child);
-            std::printf("Image%d=%s %ldx%ld at %ld,%ld\n", ++picture, IsWindowVisible(child) ? "visible" : "hidden",
-                place.right - place.left, place.bottom - place.top, place.left, place.top);
+            std::printf("Image%d=%s %s\n", ++picture, IsWindowVisible(child) ? "visible" : "hidden",
+                placeText(child).c_str());
         }
     }
     return 0;
