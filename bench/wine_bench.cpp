@@ -370,7 +370,11 @@ int main(int argc, char** argv)
     };
     if (!compared.empty()) {
         receivers.back().title += ", this build";
-        receivers.push_back({"udplamp.exe, Xvfb window, " + compared, compared + "/lamp_receiver_win32.exe", true});
+        std::filesystem::path folder(compared);
+        if (!folder.has_filename()) // "name/"
+            folder = folder.parent_path();
+        std::string name = folder.filename().string();
+        receivers.push_back({"udplamp.exe, Xvfb window, " + name, compared + "/lamp_receiver_win32.exe", true});
     }
     const Mix mixes[] = {
         {"small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000},
