@@ -115,7 +115,7 @@ struct Mix {
 constexpr double kRates[] = {2'000, 10'000, 40'000};
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 constexpr double kSecondsPerRate = 2.0;
-constexpr int kFullSpeedRounds = 3;
+constexpr int kFullSpeedRounds = 5;
 constexpr const char* kProbePauseMs = "10";
 
 struct Sample {
