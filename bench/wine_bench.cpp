@@ -112,7 +112,7 @@ struct Mix {
     unsigned long long fullSpeedCount;
 };
 
-constexpr double kRates[] = {2'000, 10'000, 40'000};
+constexpr double kRates[] = { 2'000, 10'000, 40'000 };
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 constexpr double kSecondsPerRate = 2.0;
 constexpr int kFullSpeedRounds = 5;
@@ -137,15 +137,18 @@ struct Run {
 // The probe's lines, stamped as they come.
 class ProbeReader {
 public:
-    explicit ProbeReader(Child& probe) : m_thread([this, &probe] {
-        for (std::string line; !(line = probe.readLine()).empty();) {
-            Sample sample{monotonicNs(), 0, 0};
-            if (std::sscanf(line.c_str(), "answer %lf paint %lf", &sample.answerMs, &sample.paintMs) == 2) {
-                std::lock_guard lock(m_mutex);
-                m_samples.push_back(sample);
+    explicit ProbeReader(Child& probe)
+        : m_thread([this, &probe] {
+            for (std::string line; !(line = probe.readLine()).empty();) {
+                Sample sample { monotonicNs(), 0, 0 };
+                if (std::sscanf(line.c_str(), "answer %lf paint %lf", &sample.answerMs, &sample.paintMs) == 2) {
+                    std::lock_guard lock(m_mutex);
+                    m_samples.push_back(sample);
+                }
             }
-        }
-    }) {}
+        })
+    {
+    }
     ~ProbeReader() { m_thread.join(); }
 
     std::vector<Sample> between(std::int64_t from, std::int64_t to)
@@ -168,10 +171,9 @@ private:
 Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineserver)
 {
     Run run;
-    Child child({g_wine, receiver.exe});
+    Child child({ g_wine, receiver.exe });
     std::string line;
-    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") {
-    }
+    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
     if (line.empty()) {
         std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
         return run;
@@ -182,14 +184,14 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
     std::unique_ptr<Child> probe;
     std::unique_ptr<ProbeReader> probeReader;
     if (receiver.window) {
-        probe = std::make_unique<Child>(std::vector<std::string>{g_wine, g_probe, "TForm1", kProbePauseMs});
+        probe = std::make_unique<Child>(std::vector<std::string> { g_wine, g_probe, "TForm1", kProbePauseMs });
         if (trimmed(probe->readLine()) != "found")
             std::fprintf(stderr, "the probe found no window\n");
         else
             probeReader = std::make_unique<ProbeReader>(*probe);
     }
 
-    std::atomic<bool> flooding{true};
+    std::atomic<bool> flooding { true };
     std::thread memory([&] {
         while (flooding) {
             run.peakKb = std::max(run.peakKb, residentKbOf(child.pid()));
@@ -200,8 +202,8 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
     unsigned long long count = rate > 0 ? static_cast<unsigned long long>(rate * kSecondsPerRate) : mix.fullSpeedCount;
     std::int64_t floodStart = monotonicNs();
     {
-        Child sender({g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
-            std::to_string(static_cast<long>(rate)), "--max-seconds", "20"});
+        Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
+            std::to_string(static_cast<long>(rate)), "--max-seconds", "20" });
         std::sscanf(sender.readLine().c_str(), "sent %llu", &run.sent);
     }
     long long first = 0;
@@ -221,9 +223,9 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
         run.samples = probeReader->between(floodStart, reportAt - 500'000'000);
     }
     probeReader.reset(); // the probe ends with the window
-    std::fprintf(stderr, "  %s, %s, %s: sent %llu, handled %llu, %.0f/s, cpu %.1f ms\n", mix.name, receiver.title.c_str(),
-        rate > 0 ? (std::to_string(static_cast<long>(rate)) + "/s").c_str() : "full speed", run.sent, run.received,
-        run.rate, static_cast<double>(run.cpuNs) / 1e6);
+    std::fprintf(stderr, "  %s, %s, %s: sent %llu, handled %llu, %.0f/s, cpu %.1f ms\n", mix.name,
+        receiver.title.c_str(), rate > 0 ? (std::to_string(static_cast<long>(rate)) + "/s").c_str() : "full speed",
+        run.sent, run.received, run.rate, static_cast<double>(run.cpuNs) / 1e6);
     return run;
 }
 
@@ -232,7 +234,8 @@ double percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return -1;
     std::sort(values.begin(), values.end());
-    std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
+    std::size_t index
+        = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
     return values[index];
 }
 
@@ -319,8 +322,9 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
     }
 
     std::printf("\n%s\n\n", mix.title);
-    std::printf("| receiver | handled/s | ratio | CPU per datagram (process + wineserver) | loss at 2k/s | 10k/s | 40k/s "
-                "| full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle | flood peak − idle |\n");
+    std::printf(
+        "| receiver | handled/s | ratio | CPU per datagram (process + wineserver) | loss at 2k/s | 10k/s | 40k/s "
+        "| full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle | flood peak − idle |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Figures& f = figures[i];
@@ -345,7 +349,8 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: wine_bench <wine loader> <folder of the .exe files> [--quick] [--compare <folder>]\n");
+        std::fprintf(
+            stderr, "usage: wine_bench <wine loader> <folder of the .exe files> [--quick] [--compare <folder>]\n");
         return 2;
     }
     g_directory = std::filesystem::canonical("/proc/self/exe").parent_path().string();
@@ -365,8 +370,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wine_bench: no wineserver of this prefix runs; its CPU is not counted\n");
 
     std::vector<Receiver> receivers = {
-        {"bare Winsock recvfrom (ceiling)", exes + "/bare_winsock_receiver.exe", false},
-        {"udplamp.exe, Xvfb window", exes + "/lamp_receiver_win32.exe", true},
+        { "bare Winsock recvfrom (ceiling)", exes + "/bare_winsock_receiver.exe", false },
+        { "udplamp.exe, Xvfb window", exes + "/lamp_receiver_win32.exe", true },
     };
     if (!compared.empty()) {
         receivers.back().title += ", this build";
@@ -374,15 +379,15 @@ int main(int argc, char** argv)
         if (!folder.has_filename()) // "name/"
             folder = folder.parent_path();
         std::string name = folder.filename().string();
-        receivers.push_back({"udplamp.exe, Xvfb window, " + name, compared + "/lamp_receiver_win32.exe", true});
+        receivers.push_back({ "udplamp.exe, Xvfb window, " + name, compared + "/lamp_receiver_win32.exe", true });
     }
     const Mix mixes[] = {
-        {"small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000},
-        {"mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000},
+        { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
+        { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000 },
     };
     std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
-                "sender core goes, median of %d rounds\n", ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate,
-        kFullSpeedRounds);
+                "sender core goes, median of %d rounds\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kFullSpeedRounds);
     for (const Mix& mix : mixes) {
         benchmarkMix(mix, receivers, wineserver);
         if (quick)

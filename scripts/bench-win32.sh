@@ -32,17 +32,12 @@ echo "Windows build: $arch, under $("$loader" --version)"
 exec unshare --net -- sh -c '
     set -eu
     ip link set lo up
-    display=":$((100 + $$ % 800))"
-    Xvfb "$display" -screen 0 800x600x24 -dpi 120 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    wm=$!
+    work=$(mktemp -d)
+    . tests/x_session.sh
+    start_x_session
     # One wineserver for the whole run, so that each receiver starts alike.
     wineserver -k 2>/dev/null || true
     wineserver -p
-    trap "wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true" EXIT
-    sleep 0.5
+    trap "wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true; rm -rf \"$work\"" EXIT
     build/bench/wine_bench "$WINELOADER" "$0/bench/win32" "$@"
 ' "$PWD/$out" "$@"

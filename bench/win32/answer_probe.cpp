@@ -66,7 +66,8 @@ int wmain(int argc, wchar_t** argv)
         DWORD_PTR length = 0;
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
-        if (!SendMessageTimeoutW(status, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kGiveUpMs, &length)) {
+        if (!SendMessageTimeoutW(
+                status, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kGiveUpMs, &length)) {
             if (!IsWindow(form))
                 break;
             length = 0;

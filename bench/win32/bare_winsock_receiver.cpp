@@ -19,7 +19,7 @@ int main()
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
     DWORD timeoutMs = 50; // to look at the clock now and then while nothing comes
     setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_port = htons(4000);
     if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
@@ -31,10 +31,10 @@ int main()
     const std::int64_t ready = counterNs();
     printReady();
     while (!count.done(ready)) {
-        sockaddr_in from{};
+        sockaddr_in from {};
         int fromLength = sizeof from;
-        int got = recvfrom(socket, buffer.data(), static_cast<int>(buffer.size()), 0,
-            reinterpret_cast<sockaddr*>(&from), &fromLength);
+        int got = recvfrom(
+            socket, buffer.data(), static_cast<int>(buffer.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got != SOCKET_ERROR)
             count.note();
     }

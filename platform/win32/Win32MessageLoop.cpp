@@ -24,10 +24,8 @@ bool isUserInput(UINT message)
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MOUSEWHEEL:
-    case WM_DROPFILES:
-        return true;
-    default:
-        return false;
+    case WM_DROPFILES: return true;
+    default: return false;
     }
 }
 
@@ -64,7 +62,7 @@ bool dispatchQueued()
 } // namespace
 
 LoopWait::LoopWait(HANDLE event, std::function<void()> onSet)
-    : m_entry(std::make_shared<Entry>(Entry{event, std::move(onSet)}))
+    : m_entry(std::make_shared<Entry>(Entry { event, std::move(onSet) }))
 {
     waits().push_back(m_entry);
 }

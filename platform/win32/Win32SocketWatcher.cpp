@@ -14,7 +14,8 @@ namespace {
 class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
-        : m_socket(static_cast<SOCKET>(socket)), m_event(WSACreateEvent())
+        : m_socket(static_cast<SOCKET>(socket))
+        , m_event(WSACreateEvent())
     {
         // Every receive that leaves data waiting sets the event again, so it
         // is reset before a batch, never after: a datagram that came during
