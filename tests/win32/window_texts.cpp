@@ -142,7 +142,7 @@ int systemMenu(const wchar_t* windowClass, bool open)
     }
     DWORD thread = GetWindowThreadProcessId(form, nullptr);
     auto inMenu = [thread] {
-        GUITHREADINFO info{};
+        GUITHREADINFO info {};
         info.cbSize = sizeof info;
         return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE);
     };
