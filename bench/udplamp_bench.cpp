@@ -6,11 +6,9 @@
 // Run it where UDP port 4000 is free: scripts/bench.sh gives it a private
 // network namespace and an Xvfb of its own.
 
+#include "ChildProcess.h"
 #include "Measure.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,72 +19,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 std::string g_directory; // where the benchmark's programs are
-
-// A child process whose standard input and output are pipes to us.
-class Child {
-public:
-    Child(const std::vector<std::string>& arguments, const char* platform)
-    {
-        int toChild[2];
-        int fromChild[2];
-        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-            std::perror("pipe");
-            std::exit(1);
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (platform)
-            ::setenv("QT_QPA_PLATFORM", platform, 1);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            std::perror(argv[0]);
-            std::exit(1);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        m_input = toChild[1];
-        m_output = ::fdopen(fromChild[0], "r");
-    }
-
-    ~Child()
-    {
-        closeInput();
-        std::fclose(m_output);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-
-    // The child's next line, or "" at its end.
-    std::string readLine()
-    {
-        char line[512];
-        if (!std::fgets(line, sizeof line, m_output))
-            return {};
-        return line;
-    }
-
-    void closeInput()
-    {
-        if (m_input >= 0)
-            ::close(m_input);
-        m_input = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    std::FILE* m_output = nullptr;
-};
 
 struct Receiver {
     const char* title;

@@ -195,6 +195,31 @@ shows "$long" || fail "long message: '$(field Edit2)'"
 [ "$(field Edit3First)" = 0 ] || fail "sender field: shown from character $(field Edit3First) on"
 shot long-message
 
+# While a loop of Windows' own runs (here the system menu's; a message box's
+# and a moving window's are alike), datagrams wait in the socket: none is
+# shown until it ends, then all are, in their order, and the window carries
+# on. The window answers meanwhile.
+deliver OFF 127.0.0.1 OFF 3
+probe menu TForm1 open >"$work/texts"
+[ "$(field Menu)" = open ] || fail "the system menu did not open"
+send_datagram on 127.0.0.1
+send_datagram held 127.0.0.2
+sleep 0.5
+probe form TForm1 >"$work/texts"
+got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
+[ "$got" = "OFF|127.0.0.1|3 bytes received!|unlit" ] ||
+    fail "inside the menu's loop the window shows '$got', not the last datagram before it"
+probe menu TForm1 close >"$work/texts"
+[ "$(field Menu)" = closed ] || fail "the system menu did not close"
+for _ in $(seq 20); do
+    probe form TForm1 >"$work/texts"
+    [ "$(field Edit2)" = held ] && break
+    sleep 0.1
+done
+got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
+[ "$got" = "held|127.0.0.2|4 bytes received!|lit" ] ||
+    fail "after the menu's loop the window shows '$got', not both held datagrams in order"
+
 close_window
 lamp=""
 

@@ -13,8 +13,6 @@
 
 // Posted to a form's window: the frame is due.
 constexpr UINT WM_UDPLAMP_FRAME = WM_APP + 1;
-// Posted by Windows Sockets to a watcher's window: a datagram waits.
-constexpr UINT WM_UDPLAMP_SOCKET = WM_APP + 2;
 // Sent to a form's window by the event loop: the user's input is on its way to it.
 constexpr UINT WM_UDPLAMP_INPUT = WM_APP + 3;
 

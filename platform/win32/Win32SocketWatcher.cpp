@@ -1,101 +1,51 @@
 #include "Win32Controls.h"
+#include "Win32MessageLoop.h"
 
 #include <winsock2.h>
 
 namespace {
 
-constexpr UINT_PTR kResumeTimer = 1;
-constexpr const wchar_t* kWindowClass = L"UdplampSocketWatcher";
-
-// Windows Sockets posts FD_READ to a hidden message-only window of the watcher.
-// The window's messages are low in the queue: while a datagram still waits
-// after a batch, the watcher stops listening until the queue is empty, so
-// that the window paints and takes input between batches however fast
-// datagrams come.
+// Windows Sockets sets the watcher's event while data waits (WSAEventSelect),
+// and the message loop waits on it beside the window messages. Each time it
+// is set, the core reads one batch; the loop then serves the windows (input,
+// painting, timers) before the next. So the socket is read as fast as a bare
+// receive loop would, with no pause and no timer between batches, and the
+// window stays served however fast datagrams come.
 class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
-        : m_socket(static_cast<SOCKET>(socket)), m_onReadable(std::move(onReadable))
+        : m_socket(static_cast<SOCKET>(socket))
+        , m_event(WSACreateEvent())
     {
-        static const bool registered = [] {
-            WNDCLASSEXW description{};
-            description.cbSize = sizeof description;
-            description.lpfnWndProc = &windowProcedure;
-            description.hInstance = programInstance();
-            description.lpszClassName = kWindowClass;
-            return RegisterClassExW(&description) != 0;
-        }();
-        (void)registered;
-        m_window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, programInstance(), nullptr);
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        listen();
+        // Every receive that leaves data waiting sets the event again, so it
+        // is reset before a batch, never after: a datagram that came during
+        // the batch still wakes the loop.
+        m_wait = std::make_unique<LoopWait>(m_event, [event = m_event, onReadable = std::move(onReadable)] {
+            WSAResetEvent(event);
+            onReadable();
+        });
+        WSAEventSelect(m_socket, m_event, FD_READ);
     }
 
+    // The core destroys a watcher only outside its own call.
     ~Win32SocketWatcher() override
     {
         stop();
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-        DestroyWindow(m_window); // a message still queued for it is dropped with it
+        WSACloseEvent(m_event);
     }
 
     void stop() override
     {
-        m_stopped = true;
-        WSAAsyncSelect(m_socket, m_window, 0, 0);
-        KillTimer(m_window, kResumeTimer);
+        if (!m_wait)
+            return;
+        WSAEventSelect(m_socket, nullptr, 0);
+        m_wait.reset();
     }
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto* watcher = reinterpret_cast<Win32SocketWatcher*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (watcher && message == WM_UDPLAMP_SOCKET) {
-            watcher->announce();
-            return 0;
-        }
-        if (watcher && message == WM_TIMER && wParam == kResumeTimer) {
-            KillTimer(window, kResumeTimer);
-            watcher->listen(); // posts at once if a datagram waits
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-
-    void listen()
-    {
-        if (m_stopped)
-            return;
-        m_paused = false;
-        WSAAsyncSelect(m_socket, m_window, WM_UDPLAMP_SOCKET, FD_READ);
-    }
-
-    void announce()
-    {
-        if (m_paused || m_stopped)
-            return; // posted before the pause
-        // The core keeps this watcher alive until the call has returned.
-        m_onReadable();
-        if (m_stopped || !stillWaiting())
-            return;
-        m_paused = true;
-        WSAAsyncSelect(m_socket, m_window, 0, 0);
-        SetTimer(m_window, kResumeTimer, USER_TIMER_MINIMUM, nullptr);
-    }
-
-    bool stillWaiting() const
-    {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_socket, &readable);
-        timeval now{0, 0};
-        return select(0, &readable, nullptr, nullptr, &now) > 0;
-    }
-
     SOCKET m_socket;
-    HWND m_window = nullptr;
-    bool m_paused = false;
-    bool m_stopped = false;
-    std::function<void()> m_onReadable;
+    WSAEVENT m_event;
+    std::unique_ptr<LoopWait> m_wait;
 };
 
 } // namespace

@@ -3,31 +3,9 @@
 // so nothing here outlives a call.
 
 #include "Win32Controls.h"
+#include "Win32MessageLoop.h"
 
 #include <commctrl.h>
-
-namespace {
-
-bool isUserInput(UINT message)
-{
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CHAR:
-    case WM_IME_COMPOSITION:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MOUSEWHEEL:
-    case WM_DROPFILES:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 namespace backend {
 
@@ -66,19 +44,7 @@ void stopToolkit() {}
 
 void runEventLoop()
 {
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        const bool toForm = root && isFormWindow(root);
-        // The form shows what the program set before the user's input acts on it.
-        if (toForm && isUserInput(message.message))
-            SendMessageW(root, WM_UDPLAMP_INPUT, 0, 0);
-        // Tab and Shift+Tab move between a form's fields, as in a dialog box.
-        if (toForm && IsDialogMessageW(root, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    runMessageLoop();
 }
 
 void quitEventLoop()

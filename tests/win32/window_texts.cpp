@@ -8,6 +8,8 @@
 //
 // Usage: window_texts form <window class>   the main window
 //        window_texts box <caption>         the error box
+//        window_texts menu <window class> open|close
+//                                           the main window's system menu
 
 #include <windows.h>
 
@@ -155,6 +157,36 @@ int printBox(const wchar_t* caption)
     return 0;
 }
 
+// Opens or closes the window's system menu as the keyboard would (Alt+Space,
+// then Escape until it is gone): while it is open, Windows' own modal menu
+// loop runs on the program's thread instead of the program's loop. Prints
+// "Menu=open" or "Menu=closed" as the thread's state says.
+int systemMenu(const wchar_t* windowClass, bool open)
+{
+    HWND form = FindWindowW(windowClass, nullptr);
+    if (!form) {
+        std::printf("no window\n");
+        return 1;
+    }
+    DWORD thread = GetWindowThreadProcessId(form, nullptr);
+    auto inMenu = [thread] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE);
+    };
+    for (int tries = 0; tries < 50 && inMenu() != open; ++tries) {
+        if (tries % 5 == 0) {
+            if (open)
+                PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+            else
+                PostMessageW(form, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        Sleep(100);
+    }
+    std::printf("Menu=%s\n", inMenu() ? "open" : "closed");
+    return inMenu() == open ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -163,6 +195,8 @@ int wmain(int argc, wchar_t** argv)
         return printForm(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"box")
         return printBox(argv[2]);
-    std::fprintf(stderr, "usage: window_texts form <window class> | box <caption>\n");
+    if (argc == 4 && std::wstring(argv[1]) == L"menu")
+        return systemMenu(argv[2], std::wstring(argv[3]) == L"open");
+    std::fprintf(stderr, "usage: window_texts form <window class> | box <caption> | menu <window class> open|close\n");
     return 2;
 }

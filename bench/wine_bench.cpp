@@ -1,0 +1,397 @@
+// The Windows build under a flood, run under Wine: the bare Winsock receiver
+// (the ceiling on this Wine) beside udplamp's real receive path in a real
+// window, fed by the same Linux sender, small datagrams and mixed sizes, full
+// speed and paced. Measured from here, outside Wine: CPU of the receiving
+// process and of the wineserver (through which Wine does much of a socket's
+// and a window's work), resident memory, and, through a probe process, how
+// fast the window answers WM_GETTEXT and repaints during the flood.
+// Prints a table; asserts nothing. Run by scripts/bench-win32.sh, which gives
+// it a network namespace, an X server and a Wine prefix of its own.
+//
+// Usage: wine_bench <wine loader> <folder of the .exe files> [--quick]
+//                   [--compare <folder of another build's .exe files>]
+// --compare runs the other build's udplamp in the same rounds, for a before
+// and after in one run.
+
+#include "ChildProcess.h"
+#include "Measure.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string g_directory; // where udpflood is
+std::string g_wine;
+std::string g_probe; // answer_probe.exe
+
+// Wine's programs end their lines with "\r\n".
+std::string trimmed(std::string line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// utime + stime of a process, in nanoseconds; 0 when it is gone.
+std::int64_t cpuOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long utime = 0;
+    long long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atoll(field.c_str());
+        if (i == 15)
+            stime = std::atoll(field.c_str());
+    }
+    return (utime + stime) * (1'000'000'000 / ::sysconf(_SC_CLK_TCK));
+}
+
+long residentKbOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// The wineserver of our prefix: other Wine prefixes may run on the machine.
+pid_t findWineserver()
+{
+    const char* prefix = std::getenv("WINEPREFIX");
+    std::string wanted = std::string("WINEPREFIX=") + (prefix ? prefix : "");
+    DIR* proc = ::opendir("/proc");
+    pid_t found = 0;
+    while (dirent* entry = ::readdir(proc)) {
+        pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("wineserver", 0) != 0)
+            continue;
+        std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+        std::string variable;
+        while (std::getline(environ, variable, '\0')) {
+            if (variable == wanted)
+                found = pid;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
+struct Receiver {
+    std::string title;
+    std::string exe; // the path
+    bool window;
+};
+
+struct Mix {
+    const char* name;
+    const char* title;
+    unsigned long long fullSpeedCount;
+};
+
+constexpr double kRates[] = { 2'000, 10'000, 40'000 };
+constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
+constexpr double kSecondsPerRate = 2.0;
+constexpr int kFullSpeedRounds = 5;
+constexpr const char* kProbePauseMs = "10";
+
+struct Sample {
+    std::int64_t atNs;
+    double answerMs;
+    double paintMs;
+};
+
+struct Run {
+    unsigned long long sent = 0;
+    unsigned long long received = 0;
+    double rate = 0; // handled per second from the first to the last datagram
+    std::int64_t cpuNs = 0; // process and wineserver, from ready to the report
+    long idleKb = 0;
+    long peakKb = 0;
+    std::vector<Sample> samples; // the probe's, during the flood
+};
+
+// The probe's lines, stamped as they come.
+class ProbeReader {
+public:
+    explicit ProbeReader(Child& probe)
+        : m_thread([this, &probe] {
+            for (std::string line; !(line = probe.readLine()).empty();) {
+                Sample sample { monotonicNs(), 0, 0 };
+                if (std::sscanf(line.c_str(), "answer %lf paint %lf", &sample.answerMs, &sample.paintMs) == 2) {
+                    std::lock_guard lock(m_mutex);
+                    m_samples.push_back(sample);
+                }
+            }
+        })
+    {
+    }
+    ~ProbeReader() { m_thread.join(); }
+
+    std::vector<Sample> between(std::int64_t from, std::int64_t to)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<Sample> chosen;
+        for (const Sample& sample : m_samples) {
+            if (sample.atNs >= from && sample.atNs <= to)
+                chosen.push_back(sample);
+        }
+        return chosen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Sample> m_samples;
+    std::thread m_thread;
+};
+
+Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineserver)
+{
+    Run run;
+    Child child({ g_wine, receiver.exe });
+    std::string line;
+    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
+    if (line.empty()) {
+        std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
+        return run;
+    }
+    std::int64_t cpuAtReady = cpuOf(child.pid()) + cpuOf(wineserver);
+    run.idleKb = run.peakKb = residentKbOf(child.pid());
+
+    std::unique_ptr<Child> probe;
+    std::unique_ptr<ProbeReader> probeReader;
+    if (receiver.window) {
+        probe = std::make_unique<Child>(std::vector<std::string> { g_wine, g_probe, "TForm1", kProbePauseMs });
+        if (trimmed(probe->readLine()) != "found")
+            std::fprintf(stderr, "the probe found no window\n");
+        else
+            probeReader = std::make_unique<ProbeReader>(*probe);
+    }
+
+    std::atomic<bool> flooding { true };
+    std::thread memory([&] {
+        while (flooding) {
+            run.peakKb = std::max(run.peakKb, residentKbOf(child.pid()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+
+    unsigned long long count = rate > 0 ? static_cast<unsigned long long>(rate * kSecondsPerRate) : mix.fullSpeedCount;
+    std::int64_t floodStart = monotonicNs();
+    {
+        Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
+            std::to_string(static_cast<long>(rate)), "--max-seconds", "20" });
+        std::sscanf(sender.readLine().c_str(), "sent %llu", &run.sent);
+    }
+    long long first = 0;
+    long long last = 0;
+    line = child.readLine();
+    std::int64_t reportAt = monotonicNs();
+    run.cpuNs = cpuOf(child.pid()) + cpuOf(wineserver) - cpuAtReady;
+    flooding = false;
+    memory.join();
+    if (std::sscanf(line.c_str(), "received %llu first %lld last %lld", &run.received, &first, &last) != 3)
+        std::fprintf(stderr, "%s gave no report\n", receiver.exe.c_str());
+    if (run.received > 1 && last > first)
+        run.rate = static_cast<double>(run.received - 1) * 1e9 / static_cast<double>(last - first);
+    if (probeReader) {
+        // The receiver reports once it has been quiet for a while: the flood
+        // ended that long before.
+        run.samples = probeReader->between(floodStart, reportAt - 500'000'000);
+    }
+    probeReader.reset(); // the probe ends with the window
+    std::fprintf(stderr, "  %s, %s, %s: sent %llu, handled %llu, %.0f/s, cpu %.1f ms\n", mix.name,
+        receiver.title.c_str(), rate > 0 ? (std::to_string(static_cast<long>(rate)) + "/s").c_str() : "full speed",
+        run.sent, run.received, run.rate, static_cast<double>(run.cpuNs) / 1e6);
+    return run;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    std::size_t index
+        = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
+}
+
+double median(std::vector<double> values)
+{
+    return percentile(std::move(values), 0.5);
+}
+
+std::string thousands(double value)
+{
+    std::string digits = std::to_string(static_cast<long long>(value + 0.5));
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+double lossOf(const Run& run)
+{
+    if (!run.sent)
+        return 1.0;
+    return std::max(0.0, 1.0 - static_cast<double>(run.received) / static_cast<double>(run.sent));
+}
+
+struct Figures {
+    std::string losses[kRateCount];
+    std::vector<double> rates;
+    std::vector<double> ratios;
+    std::vector<double> fullSpeedLosses;
+    std::vector<double> cpuPerDatagramUs;
+    std::vector<double> answers;
+    std::vector<double> paints;
+    long idle = 0;
+    long peakAboveIdle = 0;
+
+    void note(const Run& run)
+    {
+        idle = std::max(idle, run.idleKb);
+        peakAboveIdle = std::max(peakAboveIdle, run.peakKb - run.idleKb);
+        for (const Sample& sample : run.samples) {
+            answers.push_back(sample.answerMs);
+            paints.push_back(sample.paintMs);
+        }
+    }
+};
+
+void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t wineserver)
+{
+    std::vector<Figures> figures(receivers.size());
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        for (int r = 0; r < kRateCount; ++r) {
+            Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
+            figures[i].losses[r] = format("%.2f%%", lossOf(run) * 100);
+            figures[i].note(run);
+        }
+    }
+    // Full speed in rounds, each receiver in turn: the ratio compares runs
+    // of one round, and the medians count.
+    for (int round = 0; round < kFullSpeedRounds; ++round) {
+        double ceiling = 0;
+        for (std::size_t i = 0; i < receivers.size(); ++i) {
+            Run run = runOnce(receivers[i], mix, 0, wineserver);
+            Figures& f = figures[i];
+            f.note(run);
+            if (i == 0)
+                ceiling = run.rate;
+            f.rates.push_back(run.rate);
+            if (ceiling > 0)
+                f.ratios.push_back(run.rate / ceiling);
+            f.fullSpeedLosses.push_back(lossOf(run));
+            if (run.received)
+                f.cpuPerDatagramUs.push_back(static_cast<double>(run.cpuNs) / 1e3 / static_cast<double>(run.received));
+        }
+    }
+
+    std::printf("\n%s\n\n", mix.title);
+    std::printf(
+        "| receiver | handled/s | ratio | CPU per datagram (process + wineserver) | loss at 2k/s | 10k/s | 40k/s "
+        "| full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle | flood peak − idle |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Figures& f = figures[i];
+        std::string answer = "–";
+        std::string paint = "–";
+        if (!f.answers.empty()) {
+            answer = format("%.1f ms", percentile(f.answers, 0.9)) + format(" (%.0f ms)", percentile(f.answers, 1.0));
+            paint = format("%.1f ms", percentile(f.paints, 0.9));
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title.c_str(),
+            thousands(median(f.rates)).c_str(), format("%.2f", median(f.ratios)).c_str(),
+            format("%.1f µs", median(f.cpuPerDatagramUs)).c_str(), f.losses[0].c_str(), f.losses[1].c_str(),
+            f.losses[2].c_str(), format("%.1f%%", median(f.fullSpeedLosses) * 100).c_str(), answer.c_str(),
+            paint.c_str(), format("%.1f MB", static_cast<double>(f.idle) / 1024).c_str(),
+            format("%.2f MB", static_cast<double>(f.peakAboveIdle) / 1024).c_str());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(
+            stderr, "usage: wine_bench <wine loader> <folder of the .exe files> [--quick] [--compare <folder>]\n");
+        return 2;
+    }
+    g_directory = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+    g_wine = argv[1];
+    const std::string exes = argv[2];
+    g_probe = exes + "/answer_probe.exe";
+    bool quick = false;
+    std::string compared;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--compare") == 0 && i + 1 < argc)
+            compared = argv[++i];
+    }
+    pid_t wineserver = findWineserver();
+    if (!wineserver)
+        std::fprintf(stderr, "wine_bench: no wineserver of this prefix runs; its CPU is not counted\n");
+
+    std::vector<Receiver> receivers = {
+        { "bare Winsock recvfrom (ceiling)", exes + "/bare_winsock_receiver.exe", false },
+        { "udplamp.exe, Xvfb window", exes + "/lamp_receiver_win32.exe", true },
+    };
+    if (!compared.empty()) {
+        receivers.back().title += ", this build";
+        std::filesystem::path folder(compared);
+        if (!folder.has_filename()) // "name/"
+            folder = folder.parent_path();
+        std::string name = folder.filename().string();
+        receivers.push_back({ "udplamp.exe, Xvfb window, " + name, compared + "/lamp_receiver_win32.exe", true });
+    }
+    const Mix mixes[] = {
+        { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
+        { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000 },
+    };
+    std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
+                "sender core goes, median of %d rounds\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kFullSpeedRounds);
+    for (const Mix& mix : mixes) {
+        benchmarkMix(mix, receivers, wineserver);
+        if (quick)
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Installs what is missing, builds both sides, and runs the Windows build's
+# benchmark under Wine: the bare Winsock receiver beside udplamp.exe's real
+# receive path in a real window, fed from Linux, all on the loopback of a
+# private network namespace with an Xvfb, a window manager and a Wine prefix
+# of its own (wine-bench/ in the Windows build's folder). Prints a table; takes a
+# few minutes.
+# "--quick" runs the small datagrams only; "--compare DIR" runs the
+# udplamp of another build's bench/win32 folder in the same rounds (a copy
+# kept from before a change), for a before and after in one run.
+#
+# Where the kernel runs no 32-bit programs (so no 32-bit Wine), the same
+# sources are built for 64-bit Windows into build-win64/ and run under 64-bit
+# Wine; the table's first line says which.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh >/dev/null
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    arch=i686 out=build-win32 loader=/usr/lib/wine/wine winearch=win32
+else
+    arch=x86_64 out=build-win64 loader=/usr/lib/wine/wine64 winearch=win64
+fi
+scripts/build-win32.sh "$arch" >/dev/null
+export WINEPREFIX="$PWD/$out/wine-bench" WINEARCH="$winearch" WINELOADER="$loader" WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$loader" wineboot.exe -i >/dev/null 2>&1
+    wineserver -w || true
+fi
+echo "Windows build: $arch, under $("$loader" --version)"
+# shellcheck disable=SC2016 # expanded by the inner shell
+exec unshare --net -- sh -c '
+    set -eu
+    ip link set lo up
+    work=$(mktemp -d)
+    . tests/x_session.sh
+    start_x_session
+    # One wineserver for the whole run, so that each receiver starts alike.
+    wineserver -k 2>/dev/null || true
+    wineserver -p
+    trap "wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true; rm -rf \"$work\"" EXIT
+    build/bench/wine_bench "$WINELOADER" "$0/bench/win32" "$@"
+' "$PWD/$out" "$@"
