@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
 #include <algorithm>
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner) {}
+TForm1::TForm1(TComponent* Owner)
+    : TForm(Owner)
+{
+}
 
 const PublishedNames& TForm1::published() const
 {
-    static const PublishedNames names{
+    static const PublishedNames names {
         "TForm1",
         {
             publishedField("NMUDP1", &TForm1::NMUDP1),
@@ -35,8 +39,8 @@ void TForm1::FormCreate([[maybe_unused]] TObject* Sender)
     NMUDP1->LocalPort = StrToInt(Edit1->Text);
 }
 
-void TForm1::NMUDP1DataReceived([[maybe_unused]] TComponent* Sender, [[maybe_unused]] int NumberBytes, AnsiString FromIP,
-    [[maybe_unused]] int Port)
+void TForm1::NMUDP1DataReceived(
+    [[maybe_unused]] TComponent* Sender, [[maybe_unused]] int NumberBytes, AnsiString FromIP, [[maybe_unused]] int Port)
 {
     char MessageBuffer[256];
     int Count = 0;

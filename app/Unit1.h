@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: the port it listens on, the last message, its sender, and
 // the bulb that lamp commands switch.

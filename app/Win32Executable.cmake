@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program for Windows: a static GUI executable whose icon, form definition
 # and pictures are resources built in by windres, each stored under the name
 # the layer asks for (a form's definition under its class name, a picture

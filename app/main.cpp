@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // udplamp: shows every UDP datagram that reaches port 4000 and lights a bulb on "on".
 
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A child process of the benchmark whose standard input and output are pipes
 // to us, read line by line.

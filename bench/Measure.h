@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the benchmark's processes measure of themselves: the monotonic clock
 // (shared between processes, so a parent can time a child's start) and the
@@ -10,7 +11,7 @@
 
 inline std::int64_t monotonicNs()
 {
-    timespec now{};
+    timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
@@ -18,7 +19,7 @@ inline std::int64_t monotonicNs()
 // CPU time that the calling thread has used.
 inline std::int64_t threadCpuNs()
 {
-    timespec used{};
+    timespec used {};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
     return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
@@ -26,7 +27,7 @@ inline std::int64_t threadCpuNs()
 // CPU time that this process has used, all its threads together.
 inline std::int64_t processCpuNs()
 {
-    timespec used{};
+    timespec used {};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return static_cast<std::int64_t>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
 }
@@ -58,9 +59,9 @@ struct ReceiverReport {
 
 inline void printReport(const ReceiverReport& report)
 {
-    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f cpu %lld idle %ld peak %ld\n",
-        report.received, static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs),
-        report.worstGapMs, report.worstBusyMs, static_cast<long long>(report.cpuNs), report.idleKb, report.peakKb);
+    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f cpu %lld idle %ld peak %ld\n", report.received,
+        static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs), report.worstGapMs,
+        report.worstBusyMs, static_cast<long long>(report.cpuNs), report.idleKb, report.peakKb);
     std::fflush(stdout);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The payloads that the flooder sends: one deterministic sequence per mix, so
 // every receiver in a run gets exactly the same datagrams.
@@ -27,7 +28,9 @@ constexpr std::size_t kLargestPayload = 65507;
 
 class PayloadSequence {
 public:
-    explicit PayloadSequence(PayloadMix mix) : m_mix(mix), m_bytes(kLargestPayload, 'x')
+    explicit PayloadSequence(PayloadMix mix)
+        : m_mix(mix)
+        , m_bytes(kLargestPayload, 'x')
     {
         // Mixed payloads carry every byte value, zero included, after their number.
         for (std::size_t i = 0; i < m_bytes.size(); ++i)
@@ -38,15 +41,12 @@ public:
     std::string_view at(std::uint64_t i)
     {
         switch (m_mix) {
-        case PayloadMix::Small:
-            m_small = "datagram " + std::to_string(i);
-            return m_small;
+        case PayloadMix::Small: m_small = "datagram " + std::to_string(i); return m_small;
         case PayloadMix::Lamp: {
-            static constexpr std::string_view commands[] = {"on", "off", "On", "Off", "ON", "OFF"};
+            static constexpr std::string_view commands[] = { "on", "off", "On", "Off", "ON", "OFF" };
             return commands[i % 6];
         }
-        case PayloadMix::Mixed:
-            break;
+        case PayloadMix::Mixed: break;
         }
         std::size_t size = mixedSize(i);
         std::string number = std::to_string(i) + ' ';
@@ -64,7 +64,7 @@ public:
         std::uint64_t pick = h % 100;
         std::uint64_t spread = h >> 8;
         if (pick < 70)
-            return spread % 65;               // 0..64
+            return spread % 65; // 0..64
         if (pick < 90)
             return 65 + spread % (1472 - 65); // up to one Ethernet frame
         if (pick < 99)

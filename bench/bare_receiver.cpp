@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ceiling: the plainest receiver, one thread reading UDP port 4000 with
 // recvmmsg in batches into buffers allocated once, doing nothing else.
 // Prints "ready" once bound; after its standard input closes and no datagram
@@ -22,7 +23,7 @@ int main()
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     int size = 4 * 1024 * 1024; // as much as udplamp asks for
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_port = htons(kPort);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
@@ -35,7 +36,7 @@ int main()
     std::vector<mmsghdr> headers(kBatch);
     std::vector<sockaddr_in> senders(kBatch);
     for (unsigned i = 0; i < kBatch; ++i) {
-        vectors[i] = {buffers.data() + i * kBufferSize, kBufferSize};
+        vectors[i] = { buffers.data() + i * kBufferSize, kBufferSize };
         headers[i].msg_hdr.msg_iov = &vectors[i];
         headers[i].msg_hdr.msg_iovlen = 1;
     }
@@ -49,7 +50,7 @@ int main()
     const std::int64_t start = monotonicNs();
     bool senderDone = false;
     while (monotonicNs() - start < kReceiverLimitNs) {
-        pollfd watched[2] = {{fd, POLLIN, 0}, {0, POLLIN, 0}};
+        pollfd watched[2] = { { fd, POLLIN, 0 }, { 0, POLLIN, 0 } };
         int ready = ::poll(watched, senderDone ? 1 : 2, 50);
         if (ready < 0 && errno != EINTR)
             break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // udplamp's real receive path under load: the real application object, the
 // real form made from its stored definition, its real TNMUDP on port 4000 and
 // its real handler, in the real event loop, on whichever Qt platform the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, timed from the moment the parent spawned this process (its
 // monotonic clock in nanoseconds is the second argument):
 //   startup_window bare SPAWN_NS  a bare Qt window with the same widgets as
@@ -55,7 +56,7 @@ int bareWindow(int argc, char** argv)
     QWidget window;
     window.setWindowTitle("bare window");
     window.setGeometry(192, 107, 380, 164);
-    const char* captions[] = {"Local Port: ", "Message:", "From: "};
+    const char* captions[] = { "Local Port: ", "Message:", "From: " };
     for (int row = 0; row < 3; ++row) {
         auto* label = new QLabel(captions[row], &window);
         label->setGeometry(10, 10 + 30 * row, 66, 16);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sends a bounded number of UDP datagrams to one address, at a given rate or
 // as fast as the sender's core allows, then optionally one last datagram.
 // Usage: udpflood --count N [--rate PER_SECOND] [--mix small|mixed|lamp]
@@ -100,7 +101,7 @@ public:
         m_headers.resize(payloads.size());
         m_vectors.resize(payloads.size());
         for (std::size_t i = 0; i < payloads.size(); ++i) {
-            m_vectors[i] = {const_cast<char*>(payloads[i].data()), payloads[i].size()};
+            m_vectors[i] = { const_cast<char*>(payloads[i].data()), payloads[i].size() };
             msghdr& header = m_headers[i].msg_hdr;
             header = {};
             header.msg_name = &m_to;
@@ -117,7 +118,7 @@ public:
 
 private:
     int m_fd = -1;
-    sockaddr_in m_to{};
+    sockaddr_in m_to {};
     std::vector<mmsghdr> m_headers;
     std::vector<iovec> m_vectors;
 };
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
     batch.reserve(kBatch);
 
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.maxSeconds));
+    const Clock::time_point deadline
+        = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.maxSeconds));
     std::uint64_t sent = 0;
     std::uint64_t next = 0;
     while (next < options.count) {
@@ -163,7 +165,7 @@ int main(int argc, char** argv)
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (options.hasLast) {
         std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
-        sent += static_cast<std::uint64_t>(sender.send({options.last}));
+        sent += static_cast<std::uint64_t>(sender.send({ options.last }));
     }
     std::printf("sent %llu in %.3f s\n", static_cast<unsigned long long>(sent), seconds);
     return 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run, one machine, one sender: the bare recvmmsg receiver (the ceiling)
 // beside udplamp's real receive path on Qt's offscreen platform and, when
 // DISPLAY names an X server, in a real window; for small datagrams, mixed
@@ -35,7 +36,7 @@ struct Mix {
     unsigned long long fullSpeedCount;
 };
 
-constexpr double kRates[] = {10'000, 40'000, 100'000, 200'000, 0};
+constexpr double kRates[] = { 10'000, 40'000, 100'000, 200'000, 0 };
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 // Each offered rate runs for this long; full speed sends the mix's count.
 constexpr double kSecondsPerRate = 1.0;
@@ -49,14 +50,14 @@ struct Run {
 Run runOnce(const Receiver& receiver, const Mix& mix, double rate)
 {
     Run run;
-    Child child({g_directory + "/" + receiver.program}, receiver.platform);
+    Child child({ g_directory + "/" + receiver.program }, receiver.platform);
     if (child.readLine() != "ready\n") {
         std::fprintf(stderr, "%s did not start\n", receiver.program);
         return run;
     }
     unsigned long long count = rate > 0 ? static_cast<unsigned long long>(rate * kSecondsPerRate) : mix.fullSpeedCount;
-    std::vector<std::string> flood = {g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name,
-        "--rate", std::to_string(static_cast<long>(rate)), "--max-seconds", "20"};
+    std::vector<std::string> flood = { g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name,
+        "--rate", std::to_string(static_cast<long>(rate)), "--max-seconds", "20" };
     {
         Child sender(flood, nullptr);
         std::string line = sender.readLine();
@@ -171,13 +172,15 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
             if (ceiling > 0)
                 f.ratios.push_back(rate / ceiling);
             if (run.report.received > 0)
-                f.cpuPerDatagramUs.push_back(static_cast<double>(run.report.cpuNs) / 1e3 / static_cast<double>(run.report.received));
+                f.cpuPerDatagramUs.push_back(
+                    static_cast<double>(run.report.cpuNs) / 1e3 / static_cast<double>(run.report.received));
         }
     }
 
     std::printf("\n%s\n\n", mix.title);
-    std::printf("| receiver | handled/s | ratio | CPU per datagram | loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed "
-                "| worst stall (thread on CPU) | RSS idle | flood peak − idle |\n");
+    std::printf(
+        "| receiver | handled/s | ratio | CPU per datagram | loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed "
+        "| worst stall (thread on CPU) | RSS idle | flood peak − idle |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Figures& f = figures[i];
@@ -202,7 +205,7 @@ struct Startup {
 
 void startOnce(const char* mode, const char* platform, Startup& into)
 {
-    Child child({g_directory + "/startup_window", mode, std::to_string(monotonicNs())}, platform);
+    Child child({ g_directory + "/startup_window", mode, std::to_string(monotonicNs()) }, platform);
     double listening = 0;
     double shown = 0;
     long rss = 0;
@@ -219,12 +222,13 @@ void benchmarkStartup(bool withDisplay)
     // falls on both alike; the medians count.
     constexpr int kStarts = 15;
     std::printf("\nStart-up (median of %d) and idle memory\n\n", kStarts);
-    std::printf("| platform | bare Qt window: start to shown | udplamp: start to listening | ratio | udplamp: start to shown "
-                "| bare window RSS | udplamp RSS | ratio |\n");
+    std::printf(
+        "| platform | bare Qt window: start to shown | udplamp: start to listening | ratio | udplamp: start to shown "
+        "| bare window RSS | udplamp RSS | ratio |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
-    std::vector<std::pair<const char*, const char*>> platforms = {{"offscreen", "offscreen"}};
+    std::vector<std::pair<const char*, const char*>> platforms = { { "offscreen", "offscreen" } };
     if (withDisplay)
-        platforms.push_back({"Xvfb window", "xcb"});
+        platforms.push_back({ "Xvfb window", "xcb" });
     for (auto [title, platform] : platforms) {
         Startup bare;
         Startup lamp;
@@ -256,19 +260,20 @@ int main(int argc, char** argv)
     bool startupOnly = argc > 1 && std::strcmp(argv[1], "--startup") == 0;
 
     std::vector<Receiver> receivers = {
-        {"bare recvmmsg (ceiling)", "bare_receiver", nullptr},
-        {"udplamp, offscreen", "lamp_receiver", "offscreen"},
+        { "bare recvmmsg (ceiling)", "bare_receiver", nullptr },
+        { "udplamp, offscreen", "lamp_receiver", "offscreen" },
     };
     if (withDisplay)
-        receivers.push_back({"udplamp, Xvfb window", "lamp_receiver", "xcb"});
+        receivers.push_back({ "udplamp, Xvfb window", "lamp_receiver", "xcb" });
 
     const Mix mixes[] = {
-        {"small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 500'000},
-        {"mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 300'000},
-        {"lamp", "Alternating lamp commands (on, off, On, Off, ON, OFF)", 500'000},
+        { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 500'000 },
+        { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 300'000 },
+        { "lamp", "Alternating lamp commands (on, off, On, Off, ON, OFF)", 500'000 },
     };
     std::printf("udplamp benchmark: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
-                "sender core goes\n", ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate);
+                "sender core goes\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate);
     for (const Mix& mix : mixes) {
         if (startupOnly)
             break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build under a flood, run under Wine: the bare Winsock receiver
 // (the ceiling on this Wine) beside udplamp's real receive path in a real
 // window, fed by the same Linux sender, small datagrams and mixed sizes, full

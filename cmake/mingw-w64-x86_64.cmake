@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (x86_64, Win32 threads: no
 # winpthread DLL to carry).
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // libFuzzer's entry points, which the corpus runner calls too.
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Any bytes through the real datagram path: TNMUDP's announcement, the real
 // handler of the real form, ReadBuffer, the message text, the lamp command
 // and the push to the real widgets. Checks what must hold of the window after
 // any datagram, not a second copy of the handler.
 
-#include "FuzzEntry.h"
 #include "Backend.h"
+#include "FuzzEntry.h"
 #include "Unit1.h"
 #include "qt/QtText.h"
 
@@ -32,7 +33,7 @@ void check(bool holds, const char* what)
 
 std::string dottedDecimal(std::uint32_t address)
 {
-    in_addr network{htonl(address)};
+    in_addr network { htonl(address) };
     char text[INET_ADDRSTRLEN];
     ::inet_ntop(AF_INET, &network, text, sizeof text);
     return text;
@@ -84,11 +85,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 // What must hold after any datagram, whatever its bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static constexpr std::uint32_t senders[] = {0x7F000001, 0, 0xFFFFFFFF, 0x0A000001, 0xC0A80064, 0x01020304};
+    static constexpr std::uint32_t senders[] = { 0x7F000001, 0, 0xFFFFFFFF, 0x0A000001, 0xC0A80064, 0x01020304 };
     const std::uint32_t from = senders[g_inputs % std::size(senders)];
     const std::string_view payload(reinterpret_cast<const char*>(data), size);
     const bool litBefore = lit();
-    Form1->NMUDP1->announceDatagram(payload, {from, 1024});
+    Form1->NMUDP1->announceDatagram(payload, { from, 1024 });
 
     const std::string& shown = Form1->Edit2->Text.get();
     check(shown.size() <= 256, "the message is at most 256 bytes");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the payload of every case in the datagram table as one file of the
 // fuzzer's seed corpus: make_corpus tests/datagrams.txt corpus-dir
 

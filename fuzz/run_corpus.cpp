@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every file of the given folders (or the given files) once through the
 // fuzz entry: the seed corpus as a plain test, with any compiler.
 

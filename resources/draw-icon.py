@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws the application icon, a skyline of tall buildings under a transparent sky.
 
 Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws the two bulb pictures, bulb-unlit.jpg and bulb-lit.jpg, beside this script.
 
 Every shape is a signed distance function (negative inside), painted back to

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds both sides, and runs the Windows build's
 # benchmark under Wine: the bare Winsock receiver beside udplamp.exe's real
 # receive path in a real window, fed from Linux, all on the loopback of a

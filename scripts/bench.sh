@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs the benchmark: the bare recvmmsg
 # receiver beside udplamp's real receive path (offscreen and in a real window
 # under Xvfb), all on the loopback of a private network namespace, so the

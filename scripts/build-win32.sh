@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Cross-builds udplamp.exe, a static 32-bit Windows program, into build-win32/.
 # "scripts/build-win32.sh x86_64" builds the same sources as a 64-bit program
 # into build-win64/, for machines that can run only 64-bit code under Wine.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes udplamp's packages in dist/:
 #   udplamp_<version>-<revision>_<arch>.deb  the Debian package, from a release
 #       build with Debian's hardening flags in build-package/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads tests/datagrams.txt, the one table of datagram cases (its header says
 // how it is written). No toolkit: the core suite, the Qt suite and the fuzz
@@ -14,7 +15,7 @@ struct DatagramCase {
     std::string payload;
     bool litBefore = false;
     std::string text; // what the message field shows
-    int count = 0;    // what the status line counts
+    int count = 0; // what the status line counts
     bool litAfter = false;
 };
 
@@ -130,8 +131,8 @@ inline std::vector<DatagramCase> readDatagramCases(const std::string& path)
         std::vector<std::string_view> field = datagram_cases::fields(content);
         if (field.size() != 6)
             throw std::runtime_error("datagrams.txt: six fields expected in: " + line);
-        cases.push_back({std::string(field[0]), datagram_cases::decode(field[1]), datagram_cases::bulb(field[2]),
-            datagram_cases::decode(field[3]), std::stoi(std::string(field[4])), datagram_cases::bulb(field[5])});
+        cases.push_back({ std::string(field[0]), datagram_cases::decode(field[1]), datagram_cases::bulb(field[2]),
+            datagram_cases::decode(field[3]), std::stoi(std::string(field[4])), datagram_cases::bulb(field[5]) });
     }
     return cases;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tests share: readable failures for std::string, the error box
 // caught as a user would see it, and the stored form definition.
@@ -14,8 +15,7 @@
 #include <string>
 
 namespace QTest {
-template <>
-inline char* toString(const std::string& text)
+template <> inline char* toString(const std::string& text)
 {
     return qstrdup(text.c_str());
 }
@@ -39,8 +39,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            boxes.push_back({box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical,
-                box->standardButtons() == QMessageBox::Ok});
+            boxes.push_back({ box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical,
+                box->standardButtons() == QMessageBox::Ok });
             box->button(QMessageBox::Ok)->click();
         });
         m_timer.start();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sends real datagrams over loopback, from a chosen local address.
 
@@ -16,7 +17,7 @@ public:
         m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (m_fd < 0)
             throw std::runtime_error("socket");
-        sockaddr_in local{};
+        sockaddr_in local {};
         local.sin_family = AF_INET;
         ::inet_pton(AF_INET, fromAddress, &local.sin_addr);
         if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
@@ -28,7 +29,7 @@ public:
 
     bool send(std::string_view payload, int port, const char* toAddress = "127.0.0.1") const
     {
-        sockaddr_in to{};
+        sockaddr_in to {};
         to.sin_family = AF_INET;
         to.sin_port = htons(static_cast<uint16_t>(port));
         ::inet_pton(AF_INET, toAddress, &to.sin_addr);
@@ -44,7 +45,7 @@ private:
 inline int freeUdpPort()
 {
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program as a screen reader meets it: in an X server, with a
 # session bus and the accessibility bus of its own, its window walked through
 # AT-SPI by accessibility_walk.py while lamp commands arrive. Runs in a network

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The running program's window as a screen reader sees it through AT-SPI.
 
 Finds the window by its caption on the accessibility bus, checks what a

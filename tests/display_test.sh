@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The program without its display: started with none it says so in one line
 # and exits with code 1; when the X server goes away under its running window
 # (a log-out, a closed remote session) it ends promptly with exit code 1 and
@@ -11,6 +12,7 @@ caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 unset QT_QPA_PLATFORM
 

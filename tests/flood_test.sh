@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program under a flood, in an X server with a window manager, in a
 # network namespace of its own: a million datagrams of mixed sizes (0 to
 # 65,507 bytes) at full speed over loopback. While they come, the window
@@ -18,6 +19,7 @@ work=$(mktemp -d)
 flood=""
 lamp=""
 trap 'kill $flood $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$lamp/status" 2>/dev/null || echo 0; }
@@ -75,4 +77,4 @@ sleep 0.5
 kill -0 $flood 2>/dev/null || echo "note: the second flood ended before the close request"
 close_window 2
 lamp=""
-echo "PASS: $count datagrams: the window answered, memory stayed within $(($margin_kb / 1024)) MB, the last datagram shows, closed with exit code 0"
+echo "PASS: $count datagrams: the window answered, memory stayed within $((margin_kb / 1024)) MB, the last datagram shows, closed with exit code 0"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # udplamp's Windows installer as an administrator uses it, under 32-bit Wine
 # in a fresh prefix and an X server with a window manager: the silent install
 # puts the program into Program Files with a Start-menu shortcut and an entry

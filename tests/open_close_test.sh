@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # An installed udplamp as a user starts it from the menu: its window opens in
 # an X server with a window manager, shows the program's icon, and closing it
 # through the window manager ends the program with exit code 0. Runs in a

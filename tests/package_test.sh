@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The packages that scripts/package.sh made in dist/, as a packager and a user
 # meet them: lintian, the desktop entry's and AppStream's validators and groff
 # on the Debian package's files; the package installed with apt, the installed

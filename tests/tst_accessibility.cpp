@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the toolkit tells a screen reader of the real form: roles, names and
 // the labels' ties to their fields, and that names follow later changes of
 // captions and hints. The program as a reader meets it over AT-SPI, events

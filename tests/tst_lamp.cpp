@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The real form, from its real definition, listening on UDP 4000 (in a private
 // network namespace), fed real datagrams over loopback.
 
-#include "Unit1.h"
-#include "TestSupport.h"
 #include "DatagramCases.h"
+#include "TestSupport.h"
 #include "UdpSender.h"
+#include "Unit1.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -38,7 +39,8 @@ QString shownIn(TEdit* edit, const std::string& text)
 // Nothing on screen that draws nothing or breaks the line.
 bool allVisible(const QString& text)
 {
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+    return std::none_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
 }
 
 QWidget* widget(TControl* control)
@@ -53,7 +55,7 @@ class TestLamp : public QObject {
 
 private:
     int m_handled = 0;
-    UdpSender m_sender{"127.0.0.1"};
+    UdpSender m_sender { "127.0.0.1" };
 
     // Sends one datagram and waits until the form has handled it.
     void deliver(const std::string& payload, const UdpSender& from, int port = kPort)
@@ -223,7 +225,7 @@ private slots:
         edit->setFocus();
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("typed over"), 1000);
         // Set without a chance for the frame to be pushed, then a key at once.
-        Form1->NMUDP1->announceDatagram("on", {0x7F000001, 1024});
+        Form1->NMUDP1->announceDatagram("on", { 0x7F000001, 1024 });
         QCOMPARE(edit->text(), QStringLiteral("typed over"));
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, "k");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a person sees it: the real form definition laid out at the
 // design resolution, scaled to others, and the window's font, colour, icon,
 // tab order and status line.
@@ -55,15 +56,15 @@ struct Stored {
 };
 
 const Stored kDesign[] = {
-    {"Label1", {10, 10, 66, 16}},
-    {"Label2", {10, 39, 60, 16}},
-    {"Label3", {10, 69, 37, 16}},
-    {"Image1", {295, 30, 52, 54}},
-    {"Image2", {295, 30, 52, 54}},
-    {"StatusBar1", {0, 110, 372, 19}},
-    {"Edit1", {79, 10, 208, 24}},
-    {"Edit2", {79, 39, 208, 24}},
-    {"Edit3", {79, 69, 208, 24}},
+    { "Label1", { 10, 10, 66, 16 } },
+    { "Label2", { 10, 39, 60, 16 } },
+    { "Label3", { 10, 69, 37, 16 } },
+    { "Image1", { 295, 30, 52, 54 } },
+    { "Image2", { 295, 30, 52, 54 } },
+    { "StatusBar1", { 0, 110, 372, 19 } },
+    { "Edit1", { 79, 10, 208, 24 } },
+    { "Edit2", { 79, 39, 208, 24 } },
+    { "Edit3", { 79, 69, 208, 24 } },
 };
 
 } // namespace
@@ -157,7 +158,8 @@ private slots:
         QCOMPARE(bounds(*form->Image2), bounds(*form->Image1));
         // A caption ends before its edit begins; each edit holds a line of text
         // and the rows do not overlap.
-        const std::pair<TLabel*, TEdit*> rows[] = {{form->Label1, form->Edit1}, {form->Label2, form->Edit2}, {form->Label3, form->Edit3}};
+        const std::pair<TLabel*, TEdit*> rows[]
+            = { { form->Label1, form->Edit1 }, { form->Label2, form->Edit2 }, { form->Label3, form->Edit3 } };
         for (auto [label, edit] : rows) {
             QVERIFY2(label->Left + label->Width <= edit->Left, label->Name.c_str());
             QVERIFY(label->Height >= textHeight);
@@ -195,8 +197,8 @@ private slots:
         QCOMPARE(shown->frameGeometry().size() - shown->size(), kOuterSize - QSize(376, 160));
         QCOMPARE(shown->frameGeometry().topLeft(), QPoint(192, 107));
 
-        const TControl* placed[] = {form->Label1, form->Label2, form->Label3, form->Edit1, form->Edit2, form->Edit3,
-            form->Image1, form->StatusBar1};
+        const TControl* placed[] = { form->Label1, form->Label2, form->Label3, form->Edit1, form->Edit2, form->Edit3,
+            form->Image1, form->StatusBar1 };
         for (const TControl* each : placed) {
             QRect rect = widget(*each)->geometry();
             QVERIFY2(shown->rect().contains(rect), each->Name.c_str());
@@ -219,12 +221,13 @@ private slots:
         QWidget* shown = window(*form);
         QVERIFY(QTest::qWaitForWindowActive(shown));
         widget(*form->Edit1)->setFocus();
-        const TEdit* order[] = {form->Edit2, form->Edit3, form->Edit1};
+        const TEdit* order[] = { form->Edit2, form->Edit3, form->Edit1 };
         for (const TEdit* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), widget(*next));
         }
-        for (TControl* other : {static_cast<TControl*>(form->Label1), static_cast<TControl*>(form->Image1), static_cast<TControl*>(form->StatusBar1)})
+        for (TControl* other : { static_cast<TControl*>(form->Label1), static_cast<TControl*>(form->Image1),
+                 static_cast<TControl*>(form->StatusBar1) })
             QCOMPARE(widget(*other)->focusPolicy(), Qt::NoFocus);
     }
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The roads through start-up: the port taken, a port text that is no number,
 // no socket to be had, and an error that ends the program.
 
+#include "StoredValue.h"
 #include "TestSupport.h"
 #include "UdpSender.h"
-#include "StoredValue.h"
 #include "Unit1.h"
 
 #include <QLineEdit>
@@ -63,7 +64,7 @@ private slots:
         // Another program holds the port: the box says so, the window still opens.
         int port = freeUdpPort();
         int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in local{};
+        sockaddr_in local {};
         local.sin_family = AF_INET;
         local.sin_port = htons(static_cast<uint16_t>(port));
         QCOMPARE(::bind(holder, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
@@ -99,7 +100,7 @@ private slots:
     void noSocketToBeHad()
     {
         // With every file descriptor in use, the socket cannot be made.
-        rlimit saved{};
+        rlimit saved {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
         rlimit low = saved;
         low.rlim_cur = 256;

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program on a high-resolution screen: in an X server of the given
 # resolution (144 or 192 dpi) with a window manager. The layout grows with
 # the text, and so does the client area: the frame stays at 192,107, the
@@ -15,6 +16,7 @@ caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 lit_picture="$(dirname "$0")/../resources/bulb-lit.jpg"
 work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 start_x_session --dpi "$dpi"
 

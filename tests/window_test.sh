@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The real program as a person uses it: in a 120-dpi X server with a window
 # manager, driven by nc, read back through the clipboard, looked at in
 # screenshots, closed through the window manager. Runs in a network namespace
@@ -11,6 +12,7 @@ shots=${2:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 start_x_session
 
@@ -32,6 +34,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(geometry "$frame")" = "192 107 380 164" ] || fail "frame at $(geometry "$frame"), not 192 107 380 164"
+# shellcheck disable=SC2046 # four numbers, split on purpose
 set -- $(geometry "$window")
 client_x=$1 client_y=$2
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
@@ -41,7 +44,7 @@ for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
         fail "$property is '$(xprop -id "$window" $property)', not the title"
 done
 
-send() { printf "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
+send() { printf '%b' "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
 # A screenshot of the screen, and one of the window alone, frame and all.
 shot() {
     import -window root "$work/$1.png"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # udplamp.exe as a person uses it on Windows, here under Wine in an X server
 # with a window manager: datagrams sent from Linux, the window's texts read
 # back through the window system by window_texts.exe, what a screen reader
@@ -13,7 +14,7 @@ probe=$2
 reader=$3
 # The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
 WINE=${WINE:-wine}
-export WINEPREFIX=$4 WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
+export WINEPREFIX="$4" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 shots=${5:-}
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
@@ -25,12 +26,14 @@ finish() {
         echo "(exit status $status; the last lines of the logs follow)"
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
+    # shellcheck disable=SC2086 # each is empty when not running
     kill $lamp $holder $listener 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill $wm $xvfb 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
+# shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
@@ -54,6 +57,7 @@ shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 # The datagram table's escapes (see tests/datagrams.txt) as bytes, in Perl so
 # that a field may hold any byte.
+# shellcheck disable=SC2016 # Perl, expanded by Perl
 decode='sub decode { my $s = shift; my $out = "";
     while (length $s) {
         if ($s =~ s/^\{(\d+)\*(\\x[0-9A-Fa-f]{2}|\\.|[^\\])\}//) { $out .= decode($2) x $1 }

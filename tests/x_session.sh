@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=sh
+# shellcheck disable=SC2034,SC2154 # the variables it shares with the caller
 # What the tests that drive the real program in an X server share; sourced by
 # them. The caller sets $work (a scratch folder) and $caption (the window's
 # title) first, and starts the program as $lamp.

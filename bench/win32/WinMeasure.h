@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the Windows receivers of the benchmark report of themselves: when their
 // first and last datagram came, on the system's high-resolution clock. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast udplamp's window answers while it works, asked from another
 // process as a person's desktop would: every few milliseconds it sends
 // WM_GETTEXT to the status line and times the answer, then invalidates the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ceiling on Windows: the plainest Winsock receiver, one thread in a
 // blocking recvfrom loop on UDP port 4000 into one buffer, counting. Prints
 // "ready" once bound and, when no datagram came for a while, its count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // udplamp.exe's real receive path under load: the real application object and
 // message loop, the real form from its stored definition, its real TNMUDP on
 // port 4000 and its real handler, wrapped only to count what it handled.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; udplamp's installer for Windows, built by scripts/package.sh with Debian's
 ; makensis. It installs for every user of the machine into Program Files, with
 ; a Start-menu shortcut and an entry in Add/Remove Programs; "/S" installs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AccessibleText.h"
 
 AnsiString accessibleNameFromCaption(std::string_view caption)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What assistive technology (a screen reader) is told of controls that it
 // cannot read off the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnsiCodePage.h"
 
 #include <algorithm>
@@ -7,10 +8,38 @@ namespace {
 
 // 0x80 to 0x9F; the rest of the page is Latin-1.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char16_t toUtf16(unsigned char byte)
@@ -23,8 +52,8 @@ char16_t toUtf16(unsigned char byte)
 void ansiToUtf16(std::string_view text, std::u16string& out)
 {
     out.resize(text.size());
-    std::transform(text.begin(), text.end(), out.begin(),
-        [](char c) { return toUtf16(static_cast<unsigned char>(c)); });
+    std::transform(
+        text.begin(), text.end(), out.begin(), [](char c) { return toUtf16(static_cast<unsigned char>(c)); });
 }
 
 std::u16string ansiToUtf16(std::string_view text)
@@ -55,7 +84,11 @@ std::string utf8ToAnsi(std::string_view text)
     units.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6       ? 2
+            : (lead >> 4) == 0xE       ? 3
+            : (lead >> 3) == 0x1E      ? 4
+                                       : 0;
         char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
         for (int k = 1; valid && k < length; ++k) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 8-bit ANSI code page (Windows-1252) that message texts are written in,
 // converted to and from UTF-16 for a toolkit that draws Unicode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Application.h"
 
 #include "ApplicationRules.h"
@@ -29,7 +30,8 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() : TComponent(nullptr)
+TApplication::TApplication()
+    : TComponent(nullptr)
 {
     // A handler's error that reaches the event loop ends the program.
     setUnhandledErrorHandler([this](std::exception_ptr error) { failFatally(std::move(error)); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application object: it exists before the entry runs, makes the main
 // form, runs the message loop and shows errors in the standard error box.
@@ -17,8 +18,7 @@ public:
     // class name; the first form made is the main form.
     // Any failure comes out as Exception (out of memory as EOutOfMemory), so
     // that the entry's handler shows it.
-    template <class Form>
-    void CreateForm(Form*& reference)
+    template <class Form> void CreateForm(Form*& reference)
     {
         asException([&] {
             auto* form = new Form(this);
@@ -27,8 +27,7 @@ public:
         });
     }
     // The same from a definition given as text.
-    template <class Form>
-    void CreateForm(Form*& reference, std::string_view definition)
+    template <class Form> void CreateForm(Form*& reference, std::string_view definition)
     {
         asException([&] {
             auto* form = new Form(this);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ApplicationRules.h"
 
 #include "AnsiCodePage.h"

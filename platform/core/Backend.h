@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything a backend gives the core, and nothing else: the toolkit and its
 // event loop, the error box, data built into the program, the screen's
@@ -62,7 +63,7 @@ std::string loadResource(std::string_view name);
 
 // One line of text as the screen draws it in a font, in whole pixels.
 struct TextExtent {
-    int width = 0;  // the characters' advances added up, trailing blanks included
+    int width = 0; // the characters' advances added up, trailing blanks included
     int height = 0; // the font's ascent plus descent, whatever the text
 };
 
@@ -102,7 +103,7 @@ struct Bounds {
 
 // How a control follows its window when the window is resized.
 enum class Anchoring {
-    None,       // keeps its place and size
+    None, // keeps its place and size
     BottomEdge, // along the window's bottom edge, at the client area's full width
 };
 
@@ -152,7 +153,7 @@ public:
 
 // A picture drawn unscaled from the control's top left corner; assistive
 // technology finds it as an image (a graphic) named by setAccessibleName.
-class ImagePeer : public ControlPeer {};
+class ImagePeer : public ControlPeer { };
 
 // The status line, in the system's status-bar font, with a size grip; it
 // shows one text across its width. Assistive technology finds it as a status
@@ -188,14 +189,14 @@ struct Ratio {
 struct WindowDescription {
     AnsiString className; // the form's class: one kind of window per form class
     AnsiString caption;
-    Bounds outer;         // frame included, on the screen, as stored
+    Bounds outer; // frame included, on the screen, as stored
     // The client area is what the window system's frame leaves of the stored
     // outer size, times this ratio; the frame keeps its own size, so the outer
     // size grows by as much as the client area. Above 1 only when the layout
     // was scaled up, so that every control still fits.
     Ratio clientGrowth;
     bool buttonFace = true; // the dialog face colour, else the window colour
-    TFont font;           // for the labels and edits
+    TFont font; // for the labels and edits
     int pixelsPerInch = 96; // of the screen, for the system's own fonts
 };
 
@@ -217,8 +218,9 @@ public:
 
     // One maker for each kind of control, in this window.
     virtual std::unique_ptr<LabelPeer> createLabel(const ControlPlace& place) = 0;
-    virtual std::unique_ptr<EditPeer> createEdit(const ControlPlace& place,
-        std::function<void(AnsiString typed)> onTyped) = 0;
+    virtual std::unique_ptr<EditPeer> createEdit(
+        const ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
+        = 0;
     virtual std::unique_ptr<ImagePeer> createImage(const ControlPlace& place, const RgbImage& picture) = 0;
     virtual std::unique_ptr<StatusBarPeer> createStatusBar(const ControlPlace& place) = 0;
 };

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "Classes.h"
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* owner) : m_owner(owner)
+TComponent::TComponent(TComponent* owner)
+    : m_owner(owner)
 {
     if (m_owner)
         m_owner->m_components.push_back(this);

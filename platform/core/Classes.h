@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The root of every object the program holds, and ownership between components.
 
@@ -43,7 +44,7 @@ protected:
     // at the end of a process whose toolkit is gone and must not be touched.
     void AbandonComponents();
     // A component this one owns is being destroyed.
-    virtual void Notification([[maybe_unused]] TComponent* component) {}
+    virtual void Notification([[maybe_unused]] TComponent* component) { }
 
 private:
     TComponent* m_owner;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ComponentClasses.h"
 
 #include "Nmudp.h"
@@ -11,19 +12,18 @@
 
 namespace {
 
-template <class Component>
-TComponent* make(TComponent* owner)
+template <class Component> TComponent* make(TComponent* owner)
 {
     return new Component(owner);
 }
 
 // One line for each kind.
 constexpr std::array kClasses = {
-    std::pair<std::string_view, TComponent* (*)(TComponent*)>{"TLabel", &make<TLabel>},
-    std::pair<std::string_view, TComponent* (*)(TComponent*)>{"TEdit", &make<TEdit>},
-    std::pair<std::string_view, TComponent* (*)(TComponent*)>{"TImage", &make<TImage>},
-    std::pair<std::string_view, TComponent* (*)(TComponent*)>{"TStatusBar", &make<TStatusBar>},
-    std::pair<std::string_view, TComponent* (*)(TComponent*)>{"TNMUDP", &make<TNMUDP>},
+    std::pair<std::string_view, TComponent* (*)(TComponent*)> { "TLabel", &make<TLabel> },
+    std::pair<std::string_view, TComponent* (*)(TComponent*)> { "TEdit", &make<TEdit> },
+    std::pair<std::string_view, TComponent* (*)(TComponent*)> { "TImage", &make<TImage> },
+    std::pair<std::string_view, TComponent* (*)(TComponent*)> { "TStatusBar", &make<TStatusBar> },
+    std::pair<std::string_view, TComponent* (*)(TComponent*)> { "TNMUDP", &make<TNMUDP> },
 };
 
 } // namespace

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "Controls.h"
 
 #include "StoredValue.h"
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner)
+    : TComponent(owner)
+{
+}
 
 bool TControl::readProperty(std::string_view name, const StoredValue& value)
 {
@@ -23,7 +27,7 @@ void* TControl::Handle() const
 
 backend::ControlPlace TControl::place() const
 {
-    return {{Left, Top, Width, Height}, Visible, takesFocus(), anchoring()};
+    return { { Left, Top, Width, Height }, Visible, takesFocus(), anchoring() };
 }
 
 void TControl::propertyChanged()

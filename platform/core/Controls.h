@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A visible control: its state is plain values that handlers set and read back
 // at once; the toolkit is told at most once a frame, when its form asks.
@@ -22,8 +23,8 @@ protected:
 // What a control may size itself by, once its form has been scaled to the screen.
 struct FitContext {
     const TFont& font;
-    int textHeight;  // of "0" in the font on this screen
-    bool rescaled;   // the layout was scaled to a new text height
+    int textHeight; // of "0" in the font on this screen
+    bool rescaled; // the layout was scaled to a new text height
     const std::function<backend::TextExtent(const TFont&, std::string_view)>& measure;
 };
 
@@ -36,7 +37,7 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    Property<bool> Visible{*this, true};
+    Property<bool> Visible { *this, true };
 
     void setParent(ControlParent* parent) { m_parent = parent; }
 
@@ -44,7 +45,7 @@ public:
     bool readProperty(std::string_view name, const StoredValue& value) override;
     // After the layout has been scaled: a control that sizes itself takes its
     // own size again (a label its caption's, a picture its picture's).
-    virtual void fitContents([[maybe_unused]] const FitContext& context) {}
+    virtual void fitContents([[maybe_unused]] const FitContext& context) { }
     // Whether the keyboard stops at the control, and where in the order.
     virtual bool takesFocus() const { return false; }
     virtual int tabOrder() const { return 0; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Calls that come from the event loop (a datagram, a frame, a close request)
 // run through here. An exception one raises goes to the handler the
@@ -11,8 +12,7 @@ void setUnhandledErrorHandler(std::function<void(std::exception_ptr)> handler);
 void reportUnhandledError(std::exception_ptr error) noexcept;
 
 // Runs the call; returns false when it raised an exception, which has been reported.
-template <class Call>
-bool runGuarded(Call&& call) noexcept
+template <class Call> bool runGuarded(Call&& call) noexcept
 {
     try {
         call();

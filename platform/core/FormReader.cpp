@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FormReader.h"
 
 #include "ComponentClasses.h"
@@ -22,7 +23,12 @@ struct Context {
 // A stored value in the definition's JSON, with the form whose handlers it may name.
 class JsonValue final : public StoredValue {
 public:
-    JsonValue(const json& value, TForm& form, Context where) : m_value(value), m_form(form), m_where(std::move(where)) {}
+    JsonValue(const json& value, TForm& form, Context where)
+        : m_value(value)
+        , m_form(form)
+        , m_where(std::move(where))
+    {
+    }
 
     AnsiString text() const override
     {
@@ -64,7 +70,7 @@ public:
         if (!m_value.is_object())
             fail("expected an object");
         for (const auto& [key, member] : m_value.items())
-            read(key, JsonValue(member, m_form, Context{m_where.path + "." + key}));
+            read(key, JsonValue(member, m_form, Context { m_where.path + "." + key }));
     }
 
     bool isEmptyList() const override { return m_value.is_array() && m_value.empty(); }
@@ -83,14 +89,14 @@ void readProperties(TComponent& component, TForm& form, const json& object, cons
     for (const auto& [key, value] : object.items()) {
         if (key == "class" || key == "name" || key == "components")
             continue;
-        if (!component.readProperty(key, JsonValue(value, form, Context{where.path + "." + key})))
+        if (!component.readProperty(key, JsonValue(value, form, Context { where.path + "." + key })))
             where.fail("unknown property '" + key + "'");
     }
 }
 
 AnsiString textOf(const json& object, const char* key, TForm& form, const Context& where)
 {
-    return JsonValue(object.value(key, json()), form, Context{where.path + "." + key}).text();
+    return JsonValue(object.value(key, json()), form, Context { where.path + "." + key }).text();
 }
 
 TComponent& readComponent(TForm& form, const json& object, const Context& where)
@@ -110,7 +116,7 @@ TComponent& readComponent(TForm& form, const json& object, const Context& where)
 void readFormDefinition(TForm& form, std::string_view definition)
 {
     const PublishedNames& published = form.published();
-    Context where{published.className};
+    Context where { published.className };
     json root = json::parse(definition.begin(), definition.end(), nullptr, false);
     if (root.is_discarded())
         where.fail("not valid JSON");
@@ -132,13 +138,13 @@ void readFormDefinition(TForm& form, std::string_view definition)
         if (!object.is_object())
             where.fail("every component must be an object");
         AnsiString name = textOf(object, "name", form, where);
-        Context at{where.path + "." + name};
+        Context at { where.path + "." + name };
         if (!names.insert(name).second)
             at.fail("a second component of this name");
         TComponent& component = readComponent(form, object, at);
         component.Name = name;
-        auto field = std::find_if(published.fields.begin(), published.fields.end(),
-            [&](const PublishedField& f) { return f.name == name; });
+        auto field = std::find_if(
+            published.fields.begin(), published.fields.end(), [&](const PublishedField& f) { return f.name == name; });
         if (field == published.fields.end())
             at.fail("the form has no field of this name");
         if (!field->bind(form, component))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a form's stored definition: the window's properties, then its
 // components in stored order, with fields and handlers bound by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FormScaling.h"
 
 #include "TForm.h"
@@ -20,7 +21,7 @@ int mulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)
         return number;
-    std::int64_t product = std::int64_t{number} * numerator;
+    std::int64_t product = std::int64_t { number } * numerator;
     std::int64_t divisor = denominator;
     if (divisor < 0) {
         divisor = -divisor;
@@ -38,14 +39,14 @@ void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure)
     }
     const int textHeight = measure(form.Font, "0").height;
     const bool rescale = textHeight > 0 && form.TextHeight > 0 && textHeight != form.TextHeight;
-    const FitContext context{form.Font, textHeight, rescale, measure};
+    const FitContext context { form.Font, textHeight, rescale, measure };
     for (TControl* control : form.Controls()) {
         if (rescale)
             scaleBounds(*control, textHeight, form.TextHeight);
         control->fitContents(context);
     }
     if (rescale && textHeight > form.TextHeight)
-        form.ClientGrowth = {textHeight, form.TextHeight};
+        form.ClientGrowth = { textHeight, form.TextHeight };
     if (rescale)
         form.TextHeight = textHeight;
 }

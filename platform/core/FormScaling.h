@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fits a form laid out at its design resolution to the screen it opens on.
 

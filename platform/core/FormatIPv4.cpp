@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UdpSocket.h"
 
 #include <charconv>

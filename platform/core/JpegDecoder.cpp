@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <limits>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -41,20 +42,21 @@ void onMessage(j_common_ptr info, int level)
     switch (info->err->msg_code) {
     case JWRN_JFIF_MAJOR:
     case JWRN_ADOBE_XFORM:
-    case JWRN_BOGUS_ICC:
-        return;
-    default:
-        jumpWithMessage(info);
+    case JWRN_BOGUS_ICC: return;
+    default: jumpWithMessage(info);
     }
 }
 
-void printNothing(j_common_ptr) {}
+void printNothing(j_common_ptr) { }
 
 // Releases libjpeg's memory on every way out of decodeJpeg, exceptions included.
 // It is safe on a decompressor that was never created, which is all zeros.
 class DestroyOnExit {
 public:
-    explicit DestroyOnExit(jpeg_decompress_struct& info) : m_info(info) {}
+    explicit DestroyOnExit(jpeg_decompress_struct& info)
+        : m_info(info)
+    {
+    }
     ~DestroyOnExit() { jpeg_destroy_decompress(&m_info); }
     DestroyOnExit(const DestroyOnExit&) = delete;
     DestroyOnExit& operator=(const DestroyOnExit&) = delete;
@@ -78,14 +80,14 @@ bool startDecompressing(Decompressor& d, const unsigned char* data, unsigned lon
     // Checked before the library sets up its buffers and before we allocate the picture.
     if (d.info.image_width > maxSide || d.info.image_height > maxSide) {
         std::snprintf(d.error.message, sizeof d.error.message, "%u x %u pixels is more than %u x %u",
-                      d.info.image_width, d.info.image_height, maxSide, maxSide);
+            d.info.image_width, d.info.image_height, maxSide, maxSide);
         return false;
     }
     d.info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&d.info);
     if (d.info.output_components != 3) {
-        std::snprintf(d.error.message, sizeof d.error.message, "%d colour components instead of 3",
-                      d.info.output_components);
+        std::snprintf(
+            d.error.message, sizeof d.error.message, "%d colour components instead of 3", d.info.output_components);
         return false;
     }
     return true;
@@ -95,14 +97,14 @@ bool readRows(Decompressor& d, unsigned char* pixels)
 {
     if (setjmp(d.error.jump) != 0)
         return false;
-    const std::size_t rowBytes = std::size_t{d.info.output_width} * 3;
+    const std::size_t rowBytes = std::size_t { d.info.output_width } * 3;
     while (d.info.output_scanline < d.info.output_height) {
         JSAMPROW row = pixels + d.info.output_scanline * rowBytes;
         // A memory source never runs dry without a warning, which ends up in
         // the setjmp above; a row that still does not come means the end anyway.
         if (jpeg_read_scanlines(&d.info, &row, 1) != 1) {
             std::snprintf(d.error.message, sizeof d.error.message, "picture data ends at row %u of %u",
-                          d.info.output_scanline, d.info.output_height);
+                d.info.output_scanline, d.info.output_height);
             return false;
         }
     }
@@ -124,7 +126,7 @@ RgbImage decodeJpeg(const unsigned char* data, std::size_t size)
             throw invalidPicture("too many bytes");
     }
 
-    Decompressor d{};
+    Decompressor d {};
     d.info.err = jpeg_std_error(&d.error.library);
     d.error.library.error_exit = jumpWithMessage;
     d.error.library.emit_message = onMessage;
@@ -137,7 +139,7 @@ RgbImage decodeJpeg(const unsigned char* data, std::size_t size)
     RgbImage image;
     image.width = static_cast<int>(d.info.output_width);
     image.height = static_cast<int>(d.info.output_height);
-    image.pixels.resize(std::size_t{d.info.output_width} * d.info.output_height * 3);
+    image.pixels.resize(std::size_t { d.info.output_width } * d.info.output_height * 3);
     if (!readRows(d, image.pixels.data()))
         throw invalidPicture(d.error.message);
     return image;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decodes JPEG pictures held in memory to plain RGB pixels, with no toolkit involved.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Nmudp.h"
 
 #include "StoredValue.h"
@@ -5,9 +6,16 @@
 #include <algorithm>
 #include <cstring>
 
-UDPSockError::UDPSockError(int code) : Exception("Unknown Error No. " + IntToStr(code)) {}
+UDPSockError::UDPSockError(int code)
+    : Exception("Unknown Error No. " + IntToStr(code))
+{
+}
 
-TNMUDP::TNMUDP(TComponent* owner) : TComponent(owner), m_datagram(kMaxDatagram) {}
+TNMUDP::TNMUDP(TComponent* owner)
+    : TComponent(owner)
+    , m_datagram(kMaxDatagram)
+{
+}
 
 TNMUDP::~TNMUDP() = default;
 
@@ -49,7 +57,7 @@ void TNMUDP::announceDatagram(std::string_view payload, const DatagramSender& se
     struct Forget {
         std::string_view& announced;
         ~Forget() { announced = {}; }
-    } forget{m_announced};
+    } forget { m_announced };
     if (OnDataReceived)
         OnDataReceived(this, static_cast<int>(payload.size()), AnsiString(address, addressLength), sender.port);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The UDP component: it listens on LocalPort and announces every datagram on
 // the GUI thread through OnDataReceived, one at a time, in arrival order.
@@ -22,7 +23,7 @@ public:
     ~TNMUDP() override;
 
     // Setting it releases the socket held before and listens on the new port.
-    Property<int> LocalPort{*this, 0};
+    Property<int> LocalPort { *this, 0 };
     TOnReceive OnDataReceived;
 
     // Stored LocalPort is kept, not applied: the socket opens when a handler sets it.

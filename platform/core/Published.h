@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a form class lets its stored definition refer to by name: its class
 // name, its component fields and its handlers.
@@ -27,22 +28,20 @@ struct PublishedNames {
     std::vector<PublishedMethod> methods;
 };
 
-template <class Form, class Component>
-PublishedField publishedField(std::string name, Component* Form::*field)
+template <class Form, class Component> PublishedField publishedField(std::string name, Component* Form::*field)
 {
-    return {std::move(name), [field](TForm& form, TComponent& component) {
+    return { std::move(name), [field](TForm& form, TComponent& component) {
                 auto* typed = dynamic_cast<Component*>(&component);
                 if (typed)
                     static_cast<Form&>(form).*field = typed;
                 return typed != nullptr;
-            }};
+            } };
 }
 
-template <class Form, class... Args>
-PublishedMethod publishedMethod(std::string name, void (Form::*method)(Args...))
+template <class Form, class... Args> PublishedMethod publishedMethod(std::string name, void (Form::*method)(Args...))
 {
-    return {std::move(name), [method](TForm& form) -> EventHandler {
+    return { std::move(name), [method](TForm& form) -> EventHandler {
                 auto& typed = static_cast<Form&>(form);
                 return std::function<void(Args...)>([&typed, method](Args... args) { (typed.*method)(args...); });
-            }};
+            } };
 }

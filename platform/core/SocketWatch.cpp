@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SocketWatch.h"
 
 #include "EventGuard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Watches a socket through the backend's watcher, with the rules that hold
 // whatever the toolkit: a call never starts while another runs (a handler may

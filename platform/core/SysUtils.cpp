@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SysUtils.h"
 
 #include <charconv>
@@ -19,8 +20,8 @@ int StrToInt(const AnsiString& text)
     long long value = 0;
     const char* end = digits.data() + digits.size();
     auto [stop, error] = std::from_chars(digits.data(), end, value);
-    bool valid = !digits.empty() && error == std::errc() && stop == end && value >= INT_MIN
-        && value <= INT_MAX && !(plus && digits.front() == '-');
+    bool valid = !digits.empty() && error == std::errc() && stop == end && value >= INT_MIN && value <= INT_MAX
+        && !(plus && digits.front() == '-');
     if (!valid)
         throw EConvertError("'" + AnsiString(text) + "' is not a valid integer value");
     return static_cast<int>(value);

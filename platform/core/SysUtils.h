@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Strings, exceptions and conversions that every unit of the program uses.
 
@@ -11,7 +12,10 @@ using AnsiString = std::string;
 // The library's exception: every failure the program shows carries one message text.
 class Exception : public std::exception {
 public:
-    explicit Exception(AnsiString message) : Message(std::move(message)) {}
+    explicit Exception(AnsiString message)
+        : Message(std::move(message))
+    {
+    }
     const char* what() const noexcept override { return Message.c_str(); }
 
     AnsiString Message;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
 #include "StoredValue.h"
@@ -9,7 +10,10 @@ constexpr int kFrameHeight = 8;
 
 } // namespace
 
-TEdit::TEdit(TComponent* owner) : TControl(owner) {}
+TEdit::TEdit(TComponent* owner)
+    : TControl(owner)
+{
+}
 
 bool TEdit::readProperty(std::string_view name, const StoredValue& value)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A single-line edit. Its Text is what a handler last set or the user last typed.
 
@@ -7,7 +8,7 @@ class TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);
 
-    Property<AnsiString> Text{*this, {}};
+    Property<AnsiString> Text { *this, {} };
     int TabOrder = 0;
 
     bool readProperty(std::string_view name, const StoredValue& value) override;

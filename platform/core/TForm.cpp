@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TForm.h"
 
 #include "EventGuard.h"
@@ -10,11 +11,14 @@
 namespace {
 
 // No screen shows more than one frame in this time.
-constexpr std::chrono::milliseconds kFrameInterval{16};
+constexpr std::chrono::milliseconds kFrameInterval { 16 };
 
 } // namespace
 
-TForm::TForm(TComponent* owner) : TComponent(owner) {}
+TForm::TForm(TComponent* owner)
+    : TComponent(owner)
+{
+}
 
 TForm::~TForm()
 {
@@ -24,7 +28,7 @@ TForm::~TForm()
 
 const PublishedNames& TForm::published() const
 {
-    static const PublishedNames none{"TForm", {}, {}};
+    static const PublishedNames none { "TForm", {}, {} };
     return none;
 }
 
@@ -66,8 +70,8 @@ void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
 
 void TForm::createWindow()
 {
-    m_window = backend::createWindow({published().className, Caption.get(), {Left, Top, Width, Height}, ClientGrowth,
-                                         Color == "clBtnFace", Font, PixelsPerInch},
+    m_window = backend::createWindow({ published().className, Caption.get(), { Left, Top, Width, Height }, ClientGrowth,
+                                         Color == "clBtnFace", Font, PixelsPerInch },
         *this);
     std::vector<TControl*> focusOrder;
     for (TControl* control : m_controls) {
@@ -76,8 +80,8 @@ void TForm::createWindow()
         if (control->takesFocus())
             focusOrder.push_back(control);
     }
-    std::stable_sort(focusOrder.begin(), focusOrder.end(),
-        [](TControl* a, TControl* b) { return a->tabOrder() < b->tabOrder(); });
+    std::stable_sort(
+        focusOrder.begin(), focusOrder.end(), [](TControl* a, TControl* b) { return a->tabOrder() < b->tabOrder(); });
     std::vector<backend::ControlPeer*> peers;
     for (TControl* control : focusOrder)
         peers.push_back(control->peer());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window read from its stored definition. It owns its controls and tells the
 // toolkit about their changes once a frame, whatever the rate of changes.
@@ -16,7 +17,7 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    Property<AnsiString> Caption{*this, {}};
+    Property<AnsiString> Caption { *this, {} };
     // Outer position and size on the screen.
     int Left = 0;
     int Top = 0;
@@ -26,7 +27,7 @@ public:
     AnsiString Color = "clBtnFace";
     TFont Font;
     int PixelsPerInch = 96; // the resolution the layout was designed at
-    int TextHeight = 13;    // the height of "0" in Font at that resolution
+    int TextHeight = 13; // the height of "0" in Font at that resolution
     // How much the client area grows beyond the stored size so that a layout
     // scaled up still fits; set by the scaling.
     backend::Ratio ClientGrowth;

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "TImage.h"
 
 #include "StoredValue.h"
 
-TImage::TImage(TComponent* owner) : TControl(owner) {}
+TImage::TImage(TComponent* owner)
+    : TControl(owner)
+{
+}
 
 bool TImage::readProperty(std::string_view name, const StoredValue& value)
 {

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "TLabel.h"
 
 #include "AccessibleText.h"
 #include "StoredValue.h"
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+TLabel::TLabel(TComponent* owner)
+    : TControl(owner)
+{
+}
 
 bool TLabel::readProperty(std::string_view name, const StoredValue& value)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A caption drawn on the form; it takes no focus.
 
@@ -7,7 +8,7 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
 
-    Property<AnsiString> Caption{*this, {}};
+    Property<AnsiString> Caption { *this, {} };
     // Sized to its caption when the layout is scaled.
     bool AutoSize = true;
     // The control this label captions, stored by name: the label is its

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "TStatusBar.h"
 
 #include "StoredValue.h"
 
-TStatusBar::TStatusBar(TComponent* owner) : TControl(owner) {}
+TStatusBar::TStatusBar(TComponent* owner)
+    : TControl(owner)
+{
+}
 
 bool TStatusBar::readProperty(std::string_view name, const StoredValue& value)
 {

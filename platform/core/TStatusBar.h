@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The status line along the form's bottom edge, showing one text across its width.
 
@@ -7,7 +8,7 @@ class TStatusBar : public TControl {
 public:
     explicit TStatusBar(TComponent* owner);
 
-    Property<AnsiString> SimpleText{*this, {}};
+    Property<AnsiString> SimpleText { *this, {} };
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
     backend::Anchoring anchoring() const override { return backend::Anchoring::BottomEdge; }

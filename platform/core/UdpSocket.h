@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A plain IPv4 UDP socket that only receives: errors are error codes, left for
 // the component above to turn into its exception.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What an edit draws of a text the program set: every character of the ANSI
 // page as it is, except the ones that would draw nothing, which become visible

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UdpSocket.h"
 
 #include <arpa/inet.h>
@@ -24,7 +25,7 @@ int UdpSocket::open(int port)
         return errno;
     int size = kReceiveBufferBytes;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size); // best effort
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -46,7 +47,7 @@ void UdpSocket::close()
 
 long UdpSocket::receive(char* buffer, std::size_t capacity, DatagramSender& sender)
 {
-    sockaddr_in from{};
+    sockaddr_in from {};
     socklen_t fromLength = sizeof from;
     ssize_t size;
     do {

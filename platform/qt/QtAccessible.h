@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a screen reader is told a widget is, where Qt's guess for a plain
 // QWidget ("client", read as a filler) is wrong: the form's window is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the Qt peers of the controls share: a widget in the form's window,
 // placed, focused and anchored as the control asks, destroyed with its peer.
@@ -13,7 +14,9 @@
 // Keeps a widget along the bottom edge of its window at the window's full width.
 class BottomEdgeAnchor : public QObject {
 public:
-    explicit BottomEdgeAnchor(QWidget& widget) : QObject(&widget), m_widget(widget)
+    explicit BottomEdgeAnchor(QWidget& widget)
+        : QObject(&widget)
+        , m_widget(widget)
     {
         widget.parentWidget()->installEventFilter(this);
         follow();
@@ -36,8 +39,7 @@ private:
     QWidget& m_widget;
 };
 
-template <class Interface, class Widget>
-class WidgetPeer : public Interface {
+template <class Interface, class Widget> class WidgetPeer : public Interface {
 public:
     template <class... Args>
     WidgetPeer(QWidget* window, const backend::ControlPlace& place, Args&&... args)
@@ -80,9 +82,9 @@ private:
 // The makers behind the window's createLabel, createEdit, createImage and
 // createStatusBar, each in its control's own file.
 std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place);
-std::unique_ptr<backend::EditPeer> makeEdit(QWidget* window, const backend::ControlPlace& place,
-    std::function<void(AnsiString)> onTyped);
-std::unique_ptr<backend::ImagePeer> makeImage(QWidget* window, const backend::ControlPlace& place,
-    const RgbImage& picture);
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(QWidget* window, const backend::ControlPlace& place,
-    int pixelsPerInch);
+std::unique_ptr<backend::EditPeer> makeEdit(
+    QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped);
+std::unique_ptr<backend::ImagePeer> makeImage(
+    QWidget* window, const backend::ControlPlace& place, const RgbImage& picture);
+std::unique_ptr<backend::StatusBarPeer> makeStatusBar(
+    QWidget* window, const backend::ControlPlace& place, int pixelsPerInch);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The X display under the toolkit: whether there is one to start on, whether
 // it is still there, and the application's title as the task bar's short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtControls.h"
 #include "QtText.h"
 
@@ -8,7 +9,8 @@ namespace {
 class EditPeer : public WidgetPeer<backend::EditPeer, QLineEdit> {
 public:
     EditPeer(QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
-        : WidgetPeer(window, place), m_pictures(controlPicturesOf(widget().font()))
+        : WidgetPeer(window, place)
+        , m_pictures(controlPicturesOf(widget().font()))
     {
         QObject::connect(&widget(), &QLineEdit::textEdited,
             [onTyped = std::move(onTyped)](const QString& typed) { onTyped(fromQString(typed)); });
@@ -31,8 +33,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::EditPeer> makeEdit(QWidget* window, const backend::ControlPlace& place,
-    std::function<void(AnsiString)> onTyped)
+std::unique_ptr<backend::EditPeer> makeEdit(
+    QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
 {
     return std::make_unique<EditPeer>(window, place, std::move(onTyped));
 }

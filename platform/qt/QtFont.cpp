@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtFont.h"
 #include "QtText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
@@ -11,11 +12,13 @@ namespace {
 // A reader finds it as an image, not as Qt's filler for a plain QWidget.
 class PictureWidget : public QWidget, public AccessibleRole {
 public:
-    PictureWidget(const RgbImage& picture, QWidget* window) : QWidget(window)
+    PictureWidget(const RgbImage& picture, QWidget* window)
+        : QWidget(window)
     {
         installAccessibleRoles();
         if (picture.width > 0) {
-            QImage image(picture.pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888);
+            QImage image(
+                picture.pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888);
             m_pixmap = QPixmap::fromImage(image); // copies, so the picture may go
         }
     }
@@ -40,8 +43,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::ImagePeer> makeImage(QWidget* window, const backend::ControlPlace& place,
-    const RgbImage& picture)
+std::unique_ptr<backend::ImagePeer> makeImage(
+    QWidget* window, const backend::ControlPlace& place, const RgbImage& picture)
 {
     return std::make_unique<ImagePeer>(window, place, picture);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtControls.h"
 #include "QtText.h"
 
@@ -7,7 +8,8 @@ namespace {
 
 class LabelPeer : public WidgetPeer<backend::LabelPeer, QLabel> {
 public:
-    LabelPeer(QWidget* window, const backend::ControlPlace& place) : WidgetPeer(window, place)
+    LabelPeer(QWidget* window, const backend::ControlPlace& place)
+        : WidgetPeer(window, place)
     {
         widget().setTextFormat(Qt::PlainText);
         // The caption starts at the label's top left corner, as its size was measured.

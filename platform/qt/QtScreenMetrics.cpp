@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Backend.h"
 #include "QtDisplay.h"
 #include "QtFont.h"
@@ -19,8 +20,10 @@ namespace {
 // desktop keeps its chosen resolution; 0 when it chose none.
 int xftDpi(xcb_connection_t* connection, xcb_window_t root)
 {
-    xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 65536);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 65536);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
     if (!reply || reply->format != 8)
         return 0;
     std::string_view resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -74,6 +77,6 @@ backend::TextExtent backend::textExtent(const TFont& font, std::string_view text
     QFontMetricsF metrics(toQFont(font));
     // Whole pixel rows: a line of text may touch the row of its highest ascent
     // and of its lowest descent.
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(toQString(text)))),
-        static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()))};
+    return { static_cast<int>(std::ceil(metrics.horizontalAdvance(toQString(text)))),
+        static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent())) };
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtControls.h"
 #include "QtFont.h"
 #include "QtText.h"
@@ -8,7 +9,8 @@ namespace {
 
 class StatusBarPeer : public WidgetPeer<backend::StatusBarPeer, QStatusBar> {
 public:
-    StatusBarPeer(QWidget* window, const backend::ControlPlace& place, int pixelsPerInch) : WidgetPeer(window, place)
+    StatusBarPeer(QWidget* window, const backend::ControlPlace& place, int pixelsPerInch)
+        : WidgetPeer(window, place)
     {
         widget().setSizeGripEnabled(true);
         // The system draws the status line in its own font, not the form's.
@@ -20,8 +22,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(QWidget* window, const backend::ControlPlace& place,
-    int pixelsPerInch)
+std::unique_ptr<backend::StatusBarPeer> makeStatusBar(
+    QWidget* window, const backend::ControlPlace& place, int pixelsPerInch)
 {
     return std::make_unique<StatusBarPeer>(window, place, pixelsPerInch);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Texts of the program (8-bit ANSI) to and from the toolkit's Unicode strings.
 
@@ -21,7 +22,8 @@ inline QString toQString(std::string_view text)
 
 inline AnsiString fromQString(const QString& text)
 {
-    return utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return utf16ToAnsi(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 // Whether text in the font draws the character: in the font itself or in the

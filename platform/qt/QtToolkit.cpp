@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit, its event loop and the error box, over QApplication.
 
 #include "Backend.h"
@@ -20,7 +21,7 @@ struct Toolkit {
     // The program takes no options: the toolkit sees only the program's path.
     std::string programPath;
     int argc = 1;
-    char* argv[2] = {nullptr, nullptr};
+    char* argv[2] = { nullptr, nullptr };
     std::unique_ptr<QApplication> application;
     std::function<void()> releaseForms;
     std::string title;
@@ -51,8 +52,8 @@ void releaseAtExit()
 void keepToolkitFromScaling()
 {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
-             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY"})
+    for (const char* name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY" })
         qunsetenv(name);
 }
 

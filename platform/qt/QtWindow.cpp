@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form's window over a top-level QWidget, with its frame timer.
 
 #include "FormScaling.h"
@@ -17,7 +18,9 @@ namespace {
 // filter on the whole application sees every event first.
 class InputWatch : public QObject {
 public:
-    InputWatch(QWidget& window, backend::WindowEvents& events) : m_window(window), m_events(events)
+    InputWatch(QWidget& window, backend::WindowEvents& events)
+        : m_window(window)
+        , m_events(events)
     {
         qApp->installEventFilter(this);
     }
@@ -40,10 +43,8 @@ private:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Drop:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
+        case QEvent::Wheel: return true;
+        default: return false;
         }
     }
 
@@ -119,7 +120,8 @@ private:
 class QtWindowPeer : public backend::WindowPeer {
 public:
     QtWindowPeer(const backend::WindowDescription& description, backend::WindowEvents& events)
-        : m_window(events), m_pixelsPerInch(description.pixelsPerInch)
+        : m_window(events)
+        , m_pixelsPerInch(description.pixelsPerInch)
     {
         m_window.setWindowTitle(toQString(description.caption));
         m_window.setOuterGeometry(description.outer, description.clientGrowth);
@@ -155,19 +157,21 @@ public:
     void setTabOrder(const std::vector<backend::ControlPeer*>& order) override
     {
         for (std::size_t i = 1; i < order.size(); ++i)
-            QWidget::setTabOrder(static_cast<QWidget*>(order[i - 1]->handle()), static_cast<QWidget*>(order[i]->handle()));
+            QWidget::setTabOrder(
+                static_cast<QWidget*>(order[i - 1]->handle()), static_cast<QWidget*>(order[i]->handle()));
     }
 
     std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override
     {
         return makeLabel(&m_window, place);
     }
-    std::unique_ptr<backend::EditPeer> createEdit(const backend::ControlPlace& place,
-        std::function<void(AnsiString)> onTyped) override
+    std::unique_ptr<backend::EditPeer> createEdit(
+        const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped) override
     {
         return makeEdit(&m_window, place, std::move(onTyped));
     }
-    std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override
+    std::unique_ptr<backend::ImagePeer> createImage(
+        const backend::ControlPlace& place, const RgbImage& picture) override
     {
         return makeImage(&m_window, place, picture);
     }

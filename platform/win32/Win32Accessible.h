@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What Active Accessibility (and UI Automation through it) tells a screen
 // reader of a window, where the system's own answer falls short: the name of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the Win32 parts of the backend share: a control's own child window,
 // texts, fonts, and the messages the backend posts to itself.
@@ -53,8 +54,7 @@ protected:
 // A control's own child window at its place, in the form's font unless it
 // keeps the system's, destroyed with its peer. A control that takes focus is a tab stop; one anchored to
 // the bottom edge is moved there by the form's window on every resize.
-template <class Interface>
-class ChildPeer : public Interface {
+template <class Interface> class ChildPeer : public Interface {
 public:
     ChildPeer(HWND form, const backend::ControlPlace& place, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0,
         bool formFont = true)
@@ -111,8 +111,8 @@ private:
 // The makers behind the form window's createLabel, createEdit, createImage and
 // createStatusBar, each in its control's own file.
 std::unique_ptr<backend::LabelPeer> makeLabel(HWND form, const backend::ControlPlace& place);
-std::unique_ptr<backend::EditPeer> makeEdit(HWND form, const backend::ControlPlace& place,
-    std::function<void(AnsiString)> onTyped);
+std::unique_ptr<backend::EditPeer> makeEdit(
+    HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped);
 std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture);
 std::unique_ptr<backend::StatusBarPeer> makeStatusBar(HWND form, const backend::ControlPlace& place);
 

@@ -1,5 +1,6 @@
-#include "Win32Controls.h"
+// SPDX-License-Identifier: MIT
 #include "VisibleText.h"
+#include "Win32Controls.h"
 
 #include <array>
 #include <vector>
@@ -17,16 +18,19 @@ ControlPictures picturesOf(HWND edit)
         pictures[i] = static_cast<WCHAR>(0x2400 + i);
     std::array<WORD, 0x22> glyphs;
     const bool answered = GetGlyphIndicesW(context, pictures.data(), static_cast<int>(pictures.size()), glyphs.data(),
-                              GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+                              GGI_MARK_NONEXISTING_GLYPHS)
+        != GDI_ERROR;
     SelectObject(context, previous);
     ReleaseDC(edit, context);
-    return ControlPictures([answered, glyphs](char16_t picture) { return answered && glyphs[picture - 0x2400] != 0xFFFF; });
+    return ControlPictures(
+        [answered, glyphs](char16_t picture) { return answered && glyphs[picture - 0x2400] != 0xFFFF; });
 }
 
 class EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
 public:
     EditPeer(HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
-        : ChildPeer(form, place, L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), m_onTyped(std::move(onTyped))
+        : ChildPeer(form, place, L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
+        , m_onTyped(std::move(onTyped))
     {
         SetWindowLongPtrW(window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<ChildNotifications*>(this)));
         m_pictures = picturesOf(window());
@@ -60,8 +64,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::EditPeer> makeEdit(HWND form, const backend::ControlPlace& place,
-    std::function<void(AnsiString)> onTyped)
+std::unique_ptr<backend::EditPeer> makeEdit(
+    HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
 {
     return std::make_unique<EditPeer>(form, place, std::move(onTyped));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
@@ -14,11 +15,12 @@ LRESULT CALLBACK formWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
 class Win32WindowPeer : public backend::WindowPeer {
 public:
-    Win32WindowPeer(const backend::WindowDescription& description, backend::WindowEvents& events) : m_events(events)
+    Win32WindowPeer(const backend::WindowDescription& description, backend::WindowEvents& events)
+        : m_events(events)
     {
         // One window class for each form class, named after it.
         const std::wstring className = toWide(description.className);
-        WNDCLASSEXW windowClass{};
+        WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &formWindowProcedure;
         windowClass.hInstance = programInstance();
@@ -26,17 +28,20 @@ public:
         windowClass.hIconSm = static_cast<HICON>(LoadImageW(programInstance(), L"MAINICON", IMAGE_ICON,
             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>((description.buttonFace ? COLOR_BTNFACE : COLOR_WINDOW) + 1);
+        windowClass.hbrBackground
+            = reinterpret_cast<HBRUSH>((description.buttonFace ? COLOR_BTNFACE : COLOR_WINDOW) + 1);
         windowClass.lpszClassName = className.c_str();
         RegisterClassExW(&windowClass); // fails harmlessly for the second form of a class
 
         m_font = createFont(description.font);
         const backend::Bounds& outer = description.outer;
-        CreateWindowExW(0, className.c_str(), toWide(description.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-            outer.left, outer.top, outer.width, outer.height, nullptr, nullptr, programInstance(), this);
+        CreateWindowExW(0, className.c_str(), toWide(description.caption).c_str(),
+            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.left, outer.top, outer.width, outer.height, nullptr, nullptr,
+            programInstance(), this);
         if (!m_window) {
             DeleteObject(m_font);
-            throw Exception("Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
+            throw Exception(
+                "Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
         }
         describeWindow(description.caption);
         growClientArea(description.clientGrowth);
@@ -87,12 +92,13 @@ public:
     {
         return anchored(makeLabel(m_window, place), place);
     }
-    std::unique_ptr<backend::EditPeer> createEdit(const backend::ControlPlace& place,
-        std::function<void(AnsiString)> onTyped) override
+    std::unique_ptr<backend::EditPeer> createEdit(
+        const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped) override
     {
         return anchored(makeEdit(m_window, place, std::move(onTyped)), place);
     }
-    std::unique_ptr<backend::ImagePeer> createImage(const backend::ControlPlace& place, const RgbImage& picture) override
+    std::unique_ptr<backend::ImagePeer> createImage(
+        const backend::ControlPlace& place, const RgbImage& picture) override
     {
         return anchored(makeImage(m_window, place, picture), place);
     }
@@ -129,8 +135,7 @@ private:
     }
 
     // Remembers a control that follows the window's bottom edge, and puts it there.
-    template <class Peer>
-    std::unique_ptr<Peer> anchored(std::unique_ptr<Peer> peer, const backend::ControlPlace& place)
+    template <class Peer> std::unique_ptr<Peer> anchored(std::unique_ptr<Peer> peer, const backend::ControlPlace& place)
     {
         if (place.anchoring == backend::Anchoring::BottomEdge) {
             m_bottomAnchored.push_back(static_cast<HWND>(peer->handle()));
@@ -150,7 +155,8 @@ private:
             RECT own;
             GetWindowRect(child, &own);
             const int height = own.bottom - own.top;
-            SetWindowPos(child, nullptr, 0, client.bottom - height, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(
+                child, nullptr, 0, client.bottom - height, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 
@@ -183,9 +189,7 @@ LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM
         ShowWindow(window, SW_HIDE);
         m_events.closeRequested();
         return 0;
-    case WM_SIZE:
-        followResize();
-        return 0;
+    case WM_SIZE: followResize(); return 0;
     case WM_SETFOCUS:
         // The first field in tab order takes the focus, as in a dialog box.
         if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE))
@@ -193,24 +197,20 @@ LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_COMMAND:
         if (lParam) {
-            auto* child = reinterpret_cast<ChildNotifications*>(GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
+            auto* child = reinterpret_cast<ChildNotifications*>(
+                GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA));
             if (child)
                 child->command(HIWORD(wParam));
         }
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(m_font);
-    case WM_UDPLAMP_INPUT:
-        m_events.inputArriving();
-        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    case WM_UDPLAMP_INPUT: m_events.inputArriving(); return 0;
     case WM_TIMER:
         if (wParam != kFrameTimer)
             break;
         KillTimer(window, kFrameTimer);
         [[fallthrough]];
-    case WM_UDPLAMP_FRAME:
-        m_events.frameDue();
-        return 0;
+    case WM_UDPLAMP_FRAME: m_events.frameDue(); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

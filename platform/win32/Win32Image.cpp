@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 #include "Win32Controls.h"
 
@@ -6,7 +7,7 @@ namespace {
 // A top-down 24-bit bitmap: rows of B G R, each padded to four bytes.
 HBITMAP bitmapOf(const RgbImage& picture)
 {
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = picture.width;
     info.bmiHeader.biHeight = -picture.height;
@@ -18,7 +19,7 @@ HBITMAP bitmapOf(const RgbImage& picture)
     if (!bitmap)
         return nullptr;
     const std::size_t width = static_cast<std::size_t>(picture.width);
-    const std::size_t stride = (width * 3 + 3) & ~std::size_t{3};
+    const std::size_t stride = (width * 3 + 3) & ~std::size_t { 3 };
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
         const unsigned char* from = picture.pixels.data() + y * width * 3;
         unsigned char* to = static_cast<unsigned char*>(bits) + y * stride;
@@ -44,7 +45,8 @@ public:
         // The control sized itself to the bitmap; it keeps its own place, and the
         // picture is drawn unscaled from its top left corner.
         const backend::Bounds& bounds = place.bounds;
-        SetWindowPos(window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     ~ImagePeer() override

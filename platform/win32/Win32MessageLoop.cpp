@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Win32MessageLoop.h"
 
 #include "Win32Controls.h"

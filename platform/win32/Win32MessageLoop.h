@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The GUI thread's message loop, which waits at once on the window messages
 // and on kernel events that parts of the backend hand it (a socket's "data

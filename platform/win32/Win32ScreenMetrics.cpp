@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Win32Controls.h"
 
 namespace {
@@ -5,7 +6,10 @@ namespace {
 // The screen's device context, for as long as a measurement takes.
 class ScreenContext {
 public:
-    ScreenContext() : m_context(GetDC(nullptr)) {}
+    ScreenContext()
+        : m_context(GetDC(nullptr))
+    {
+    }
     ~ScreenContext() { ReleaseDC(nullptr, m_context); }
     ScreenContext(const ScreenContext&) = delete;
     ScreenContext& operator=(const ScreenContext&) = delete;
@@ -28,12 +32,12 @@ backend::TextExtent backend::textExtent(const TFont& font, std::string_view text
     ScreenContext screen;
     HFONT created = createFont(font);
     HGDIOBJ previous = SelectObject(screen, created);
-    TEXTMETRICW metrics{};
+    TEXTMETRICW metrics {};
     GetTextMetricsW(screen, &metrics);
     const std::wstring wide = toWide(text);
-    SIZE size{};
+    SIZE size {};
     GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(screen, previous);
     DeleteObject(created);
-    return {static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight)};
+    return { static_cast<int>(size.cx), static_cast<int>(metrics.tmHeight) };
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Win32Controls.h"
 #include "Win32MessageLoop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit, its event loop and the error box, over the Win32 message loop.
 // Windows keeps all the toolkit needs (the message queue, the window classes),
 // so nothing here outlives a call.
@@ -14,7 +15,7 @@ std::string startToolkit(std::function<void()>)
     // The layout scales itself to the screen's resolution, so the system must
     // not stretch the window's picture as well.
     SetProcessDPIAware();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    INITCOMMONCONTROLSEX controls { sizeof controls, ICC_BAR_CLASSES };
     InitCommonControlsEx(&controls);
     // The path as the system spells it (UTF-16), whatever the ANSI page.
     std::wstring path(MAX_PATH, L'\0');
@@ -26,21 +27,22 @@ std::string startToolkit(std::function<void()>)
         }
         path.resize(path.size() * 2);
     }
-    int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    int size
+        = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size, nullptr, nullptr);
     return utf8;
 }
 
 // The task bar shows a window's caption; there is no separate short name.
-void setApplicationTitle(std::string_view) {}
+void setApplicationTitle(std::string_view) { }
 
 bool toolkitRunning()
 {
     return true;
 }
 
-void stopToolkit() {}
+void stopToolkit() { }
 
 void runEventLoop()
 {

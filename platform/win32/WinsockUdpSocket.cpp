@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UDP socket on Windows Sockets. Every open socket holds its own use of
 // Windows Sockets (WSAStartup) and releases it when it closes.
 
@@ -42,7 +43,7 @@ int UdpSocket::open(int port)
     u_long nonBlocking = 1;
     if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
         return failWith(socket);
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<u_short>(port));
@@ -63,7 +64,7 @@ void UdpSocket::close()
 
 long UdpSocket::receive(char* buffer, std::size_t capacity, DatagramSender& sender)
 {
-    sockaddr_in from{};
+    sockaddr_in from {};
     int fromLength = sizeof from;
     int size = recvfrom(static_cast<SOCKET>(m_handle), buffer, static_cast<int>(capacity), 0,
         reinterpret_cast<sockaddr*>(&from), &fromLength);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A backend with no toolkit at all, for the core's tests on every system. It
 // is written from platform/core/Backend.h alone, the one header a backend
 // implements, and so shows that a third backend needs nothing more: no code

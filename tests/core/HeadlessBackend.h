@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the core's tests see of the headless backend (HeadlessBackend.cpp):
 // the windows and controls the core made, as plain records, the error boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the core's tests share: the stored form definition, whole or with one
 // text replaced, and a form read from it on the headless backend.

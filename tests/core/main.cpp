@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's tests on the headless backend: the program starts as the real
 // one does, then doctest runs every case and prints its summary.
 

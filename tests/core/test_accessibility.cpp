@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the core tells a screen reader through the backend: each field named
 // by the label tied to it, each picture by its hint, and later changes
 // followed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored form definition: read whole into the real form, or refused with
 // an error that names what is wrong.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG decoder on the bundled pictures, on pictures made on the spot with
 // libjpeg's own encoder, and on broken data.
 

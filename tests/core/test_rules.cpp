@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit-free rules: titles, error texts, numbers, the ANSI page,
 // addresses, names for screen readers.
 
@@ -28,10 +29,17 @@ TEST_CASE("the title is the program file's name, capitalised, up to its first do
         { "dot in the folder only", "/a.b/lamp", "lamp" },
         { "no folder", "Lamp.EXE", "Lamp" },
         // The path is UTF-8; the title is in the ANSI page, lowered there too.
-        { "letters beyond ASCII", "/opt/\xC3\x9C" "dpL\xC3\xA4mpe.bin", "\xDC" "dpl\xE4mpe" },
+        { "letters beyond ASCII",
+            "/opt/\xC3\x9C"
+            "dpL\xC3\xA4mpe.bin",
+            "\xDC"
+            "dpl\xE4mpe" },
         { "capitals only the page has", "/x/\xC3\x89\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", "\xC9\x9A\x9C\x9E\xFF" },
         { "a character the page lacks", "/x/Lamp\xE6\x97\xA5", "Lamp?" },
-        { "bytes that are not UTF-8", "/x/ab\xFF" "cd", "ab?cd" },
+        { "bytes that are not UTF-8",
+            "/x/ab\xFF"
+            "cd",
+            "ab?cd" },
     };
     for (const Case& each : cases) {
         INFO(each.name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form fitted to the screen it opens on, and what its window is told:
 // where each control goes, which ones the keyboard stops at and in what
 // order, and which one follows the window's bottom edge.

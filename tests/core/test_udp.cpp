@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UDP component under the real form and its real handler, fed real
 // datagrams over loopback on a free port, with the headless event loop run
 // until the handler has run.

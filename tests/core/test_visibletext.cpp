@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an edit shows of a text: control bytes as the font's control pictures
 // or else in caret notation, the bytes the ANSI page leaves undefined by
 // their value, everything else as the page has it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks Active Accessibility what a screen reader learns of udplamp.exe's
 // window: the role and name of the window, of each field, of the status line
 // and of each bulb picture, and which changes are announced. Prints one

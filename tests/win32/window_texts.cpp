@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads back through the window system what a window of udplamp.exe shows, as
 // another program on the desktop would: the texts of its fields and status
 // line, where they and the bulb pictures are, which picture is visible, the
@@ -28,7 +29,8 @@ std::string textOf(HWND window)
     SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     std::vector<wchar_t> wide(answer + 1);
     answer = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000, &answer);
+    SendMessageTimeoutW(
+        window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000, &answer);
     std::string escaped;
     for (std::size_t i = 0; i < answer && i < wide.size(); ++i) {
         const wchar_t unit = wide[i];
@@ -84,7 +86,8 @@ std::string placeText(HWND child)
 
 bool isPicture(HWND child)
 {
-    return _wcsicmp(classOf(child).c_str(), L"Static") == 0 && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
+    return _wcsicmp(classOf(child).c_str(), L"Static") == 0
+        && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
 }
 
 int printForm(const wchar_t* windowClass)
@@ -128,8 +131,8 @@ int printForm(const wchar_t* windowClass)
     int picture = 0;
     for (HWND child : all) {
         if (isPicture(child)) {
-            std::printf("Image%d=%s %s\n", ++picture, IsWindowVisible(child) ? "visible" : "hidden",
-                placeText(child).c_str());
+            std::printf(
+                "Image%d=%s %s\n", ++picture, IsWindowVisible(child) ? "visible" : "hidden", placeText(child).c_str());
         }
     }
     return 0;

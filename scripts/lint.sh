@@ -1,0 +1,35 @@
+#!/bin/sh
+# The tree's habits, checked: every C++ file laid out as .clang-format says,
+# every shell script clean under shellcheck, and every source file naming its
+# licence. Prints what is off and fails; changes nothing.
+set -eu
+cd "$(dirname "$0")/.."
+git rev-parse --git-dir >/dev/null 2>&1 || { echo "lint: not a git checkout, nothing to check against"; exit 0; }
+status=0
+
+# shellcheck disable=SC2046 # one word per file; no tracked name holds a blank
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h') || {
+    echo "lint: the files above are not laid out as .clang-format says (clang-format -i fixes them)"
+    status=1
+}
+
+scripts=$(git ls-files '*.sh' .ci/run)
+# shellcheck disable=SC2086 # one word per file
+shellcheck -x $scripts || {
+    echo "lint: shellcheck finds the above"
+    status=1
+}
+
+# Source files say under which licence they are; data, pictures and prose need not.
+missing=$(git ls-files | grep -vE '\.(json|md|png|jpg|ico)$|^(LICENSE|THIRD-PARTY-NOTICES|\.gitignore|\.clang-format)$|^packaging/debian/|README-Windows\.txt$' |
+    while read -r file; do
+        head -n 5 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
+    done)
+if [ -n "$missing" ]; then
+    echo "lint: no SPDX-License-Identifier line in:"
+    echo "$missing"
+    status=1
+fi
+
+[ $status -eq 0 ] && echo "lint: clang-format, shellcheck and licence lines are clean"
+exit $status
