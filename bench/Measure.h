@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 inline std::int64_t monotonicNs()
@@ -82,3 +83,16 @@ inline bool parseReport(const char* line, ReceiverReport& report)
 constexpr std::int64_t kQuietNs = 300'000'000;
 // No receiver runs longer than this, whatever happens to its sender.
 constexpr std::int64_t kReceiverLimitNs = 120'000'000'000;
+
+// A count with thousands separated by commas, as the tables print it.
+inline std::string thousands(double value)
+{
+    std::string digits = std::to_string(static_cast<long long>(value + 0.5));
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}

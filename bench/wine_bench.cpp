@@ -245,18 +245,6 @@ double median(std::vector<double> values)
     return percentile(std::move(values), 0.5);
 }
 
-std::string thousands(double value)
-{
-    std::string digits = std::to_string(static_cast<long long>(value + 0.5));
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
 std::string format(const char* pattern, double value)
 {
     char text[64];

@@ -3,6 +3,7 @@
 // design resolution, scaled to others, and the window's font, colour, icon,
 // tab order and status line.
 
+#include "DesignLayout.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -49,23 +50,10 @@ QWidget* window(const TForm& form)
     return static_cast<QWidget*>(form.Handle());
 }
 
-// The stored place of a control, at the design resolution.
-struct Stored {
-    const char* name;
-    QRect rect;
-};
-
-const Stored kDesign[] = {
-    { "Label1", { 10, 10, 66, 16 } },
-    { "Label2", { 10, 39, 60, 16 } },
-    { "Label3", { 10, 69, 37, 16 } },
-    { "Image1", { 295, 30, 52, 54 } },
-    { "Image2", { 295, 30, 52, 54 } },
-    { "StatusBar1", { 0, 110, 372, 19 } },
-    { "Edit1", { 79, 10, 208, 24 } },
-    { "Edit2", { 79, 39, 208, 24 } },
-    { "Edit3", { 79, 69, 208, 24 } },
-};
+QRect rectOf(const backend::Bounds& bounds)
+{
+    return QRect(bounds.left, bounds.top, bounds.width, bounds.height);
+}
 
 } // namespace
 
@@ -79,8 +67,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
-        for (const Stored& stored : kDesign)
-            QTest::newRow(stored.name) << QString::fromLatin1(stored.name) << stored.rect;
+        for (const StoredPlace& stored : kDesign)
+            QTest::newRow(stored.name) << QString::fromLatin1(stored.name) << rectOf(stored.bounds);
     }
     void designLayout()
     {
@@ -146,10 +134,10 @@ private slots:
         QCOMPARE(form->ClientGrowth.denominator, textHeight > 16 ? 16 : 1);
 
         // Every control moves with the text height, together.
-        for (const Stored& stored : kDesign) {
+        for (const StoredPlace& stored : kDesign) {
             TControl* placed = control(*form, stored.name);
-            QCOMPARE(placed->Left, qRound(stored.rect.left() * textHeight / 16.0));
-            QCOMPARE(placed->Top, qRound(stored.rect.top() * textHeight / 16.0));
+            QCOMPARE(placed->Left, qRound(stored.bounds.left * textHeight / 16.0));
+            QCOMPARE(placed->Top, qRound(stored.bounds.top * textHeight / 16.0));
             if (stored.name != std::string("StatusBar1"))
                 QCOMPARE(widget(*placed)->geometry(), bounds(*placed));
         }

@@ -3,6 +3,7 @@
 // where each control goes, which ones the keyboard stops at and in what
 // order, and which one follows the window's bottom edge.
 
+#include "DesignLayout.h"
 #include "FormReader.h"
 #include "FormScaling.h"
 #include "TestForms.h"
@@ -32,24 +33,6 @@ backend::Bounds bounds(const TControl& control)
 {
     return { control.Left, control.Top, control.Width, control.Height };
 }
-
-// The stored place of each control, at the design resolution of 120 dpi.
-struct Stored {
-    const char* name;
-    backend::Bounds bounds;
-};
-
-const Stored kDesign[] = {
-    { "Label1", { 10, 10, 66, 16 } },
-    { "Label2", { 10, 39, 60, 16 } },
-    { "Label3", { 10, 69, 37, 16 } },
-    { "Image1", { 295, 30, 52, 54 } },
-    { "Image2", { 295, 30, 52, 54 } },
-    { "StatusBar1", { 0, 110, 372, 19 } },
-    { "Edit1", { 79, 10, 208, 24 } },
-    { "Edit2", { 79, 39, 208, 24 } },
-    { "Edit3", { 79, 69, 208, 24 } },
-};
 
 TControl* control(const TForm& form, const std::string& name)
 {
@@ -158,7 +141,7 @@ TEST_CASE("the window is made as the form is laid out on the screen")
         CHECK(!window.shown);
         REQUIRE(window.controls.size() == std::size(kDesign));
 
-        for (const Stored& stored : kDesign) {
+        for (const StoredPlace& stored : kDesign) {
             INFO(stored.name);
             const TControl* placed = control(*form, stored.name);
             REQUIRE(placed);
