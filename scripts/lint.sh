@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
 # every shell script clean under shellcheck, and every source file naming its
 # licence. Prints what is off and fails; changes nothing.
