@@ -4,6 +4,7 @@
 #include "StoredValue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 UDPSockError::UDPSockError(int code)
@@ -40,7 +41,12 @@ void TNMUDP::propertyChanged()
 
 void TNMUDP::announceWaitingDatagrams()
 {
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBatchLimit && m_socket.isOpen(); ++i) {
+        // A slow system (or a slow handler) ends the batch early, so that a
+        // wake never holds the window for long.
+        if (i > 0 && std::chrono::steady_clock::now() - start >= kBatchTime)
+            return;
         DatagramSender sender;
         long size = m_socket.receive(m_datagram.data(), m_datagram.size(), sender);
         if (size < 0)

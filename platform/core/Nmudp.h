@@ -8,6 +8,7 @@
 #include "SocketWatch.h"
 #include "UdpSocket.h"
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -39,9 +40,11 @@ public:
     // up without a socket. The payload must live until the call returns.
     void announceDatagram(std::string_view payload, const DatagramSender& sender);
 
-    // Datagrams announced per wake of the event loop, so that painting and
-    // input are never starved however fast datagrams come.
+    // Datagrams announced per wake of the event loop, at most this many and
+    // for at most this long, so that painting and input are never starved
+    // however fast datagrams come.
     static constexpr int kBatchLimit = 64;
+    static constexpr std::chrono::milliseconds kBatchTime { 2 };
     // The largest payload an IPv4 UDP datagram can carry: every datagram is read whole.
     static constexpr std::size_t kMaxDatagram = 65507;
 
