@@ -24,12 +24,7 @@ start_x_session --dpi "$dpi"
 lamp=$!
 find_window
 
-# Left, top, width and height of a window on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
+frame=$(frame_of "$window")
 for _ in $(seq 50); do
     read -r frame_x frame_y outer_w outer_h <<END
 $(geometry "$frame")

@@ -22,13 +22,8 @@ QT_SCALE_FACTOR=2 QT_FONT_DPI=144 QT_SCREEN_SCALE_FACTORS=1.5 QT_ENABLE_HIGHDPI_
 lamp=$!
 find_window
 
-# Left, top, width and height of a window on the screen.
-geometry() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
 # The window manager's frame is the window's parent; it takes the outer size.
-frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
+frame=$(frame_of "$window")
 for _ in $(seq 50); do
     [ "$(geometry "$frame")" = "192 107 380 164" ] && break
     sleep 0.1

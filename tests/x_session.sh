@@ -76,6 +76,15 @@ field_text() { # row | x y
     [ "$text" = "$marker" ] || printf %s "$text"
 }
 
+# Left, top, width and height of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# The window manager's frame around a window: its parent, which takes the outer size.
+frame_of() { xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}'; }
+
 # How many pixels of a screenshot are the lit bulb's yellow glass, within the
 # given rectangle (WxH+X+Y) or on the whole screen: nothing else the program
 # draws is yellow.
