@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Nmudp.h"
 
+#include "MonotonicClock.h"
 #include "StoredValue.h"
 
 #include <algorithm>
@@ -41,11 +42,11 @@ void TNMUDP::propertyChanged()
 
 void TNMUDP::announceWaitingDatagrams()
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = MonotonicClock::now();
     for (int i = 0; i < kBatchLimit && m_socket.isOpen(); ++i) {
         // A slow system (or a slow handler) ends the batch early, so that a
         // wake never holds the window for long.
-        if (i > 0 && std::chrono::steady_clock::now() - start >= kBatchTime)
+        if (i > 0 && MonotonicClock::now() - start >= kBatchTime)
             return;
         DatagramSender sender;
         long size = m_socket.receive(m_datagram.data(), m_datagram.size(), sender);

@@ -7,6 +7,7 @@
 #include "StoredValue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -65,7 +66,7 @@ void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
     readFormDefinition(*this, definition);
     scaleForm(*this, pixelsPerInch, backend::textExtent);
     createWindow();
-    m_lastFlush = std::chrono::steady_clock::now();
+    m_lastFlush = MonotonicClock::now();
 }
 
 void TForm::createWindow()
@@ -120,16 +121,19 @@ void TForm::requestFrame()
         return;
     m_framePending = true;
     // A change after a quiet spell shows at once; changes that follow closely
-    // are gathered into the next frame.
-    auto sinceFlush = std::chrono::steady_clock::now() - m_lastFlush;
-    auto wait = std::max(std::chrono::steady_clock::duration::zero(), kFrameInterval - sinceFlush);
+    // are gathered into the next frame. A clock that went back (or far ahead)
+    // since the last frame counts as a quiet spell: the wait never exceeds one
+    // frame interval.
+    const auto sinceFlush = MonotonicClock::now() - m_lastFlush;
+    const bool recent = sinceFlush >= MonotonicClock::duration::zero() && sinceFlush < kFrameInterval;
+    const auto wait = recent ? kFrameInterval - sinceFlush : MonotonicClock::duration::zero();
     m_window->scheduleFrame(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
 }
 
 void TForm::flush()
 {
     m_framePending = false;
-    m_lastFlush = std::chrono::steady_clock::now();
+    m_lastFlush = MonotonicClock::now();
     if (m_captionDirty) {
         m_captionDirty = false;
         m_window->setCaption(Caption.get());

@@ -5,10 +5,10 @@
 
 #include "Controls.h"
 #include "Events.h"
+#include "MonotonicClock.h"
 #include "Published.h"
 #include "TFont.h"
 
-#include <chrono>
 #include <exception>
 #include <string_view>
 
@@ -75,6 +75,6 @@ private:
     std::vector<TControl*> m_controls;
     std::unique_ptr<backend::WindowPeer> m_window;
     bool m_framePending = false;
-    std::chrono::steady_clock::time_point m_lastFlush;
+    MonotonicClock::time_point m_lastFlush;
     bool m_captionDirty = false;
 };

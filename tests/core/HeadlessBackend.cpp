@@ -96,6 +96,7 @@ public:
     bool isVisible() const override { return shown; }
     void scheduleFrame(int delayMilliseconds) override
     {
+        lastFrameDelay = delayMilliseconds;
         const Clock::time_point due = Clock::now() + std::chrono::milliseconds(std::max(delayMilliseconds, 0));
         if (!frameDue || due < *frameDue)
             frameDue = due;

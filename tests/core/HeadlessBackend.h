@@ -51,6 +51,8 @@ public:
     void requestClose();
     // Whether a frame waits to be delivered.
     bool framePending() const;
+    // The delay the core gave with its last request for a frame, in ms.
+    int lastFrameDelay = -1;
 
 protected:
     Window(const backend::WindowDescription& made, backend::WindowEvents& events);
