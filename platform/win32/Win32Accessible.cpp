@@ -25,9 +25,29 @@ struct Accessibility {
     decltype(&SysAllocStringLen) sysAllocStringLen;
 };
 
+// From the system folder only. A DLL found by its bare name may come from the
+// program's own folder first, and oleacc.dll is not among the DLLs Windows
+// always takes from its own folder: one dropped beside udplamp.exe (a
+// Downloads folder) would run as soon as a screen reader asks the window.
+HMODULE loadSystemLibrary(const wchar_t* library)
+{
+    if (HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return module;
+    // Vista and 7 without update KB2533623 know no such flag: the full path
+    // then, its own dependencies searched from there.
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    std::wstring path(folder, length);
+    path += L'\\';
+    path += library;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 template <class Function> Function function(const wchar_t* library, const char* name)
 {
-    HMODULE module = LoadLibraryW(library); // stays loaded for the program's life
+    HMODULE module = loadSystemLibrary(library); // stays loaded for the program's life
     FARPROC found = module ? GetProcAddress(module, name) : nullptr;
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
