@@ -8,10 +8,16 @@ foreach(picture IN LISTS pictures)
     get_filename_component(name ${picture} NAME)
     string(APPEND picture_resources "${name} RCDATA \"${picture}\"\n")
 endforeach()
+configure_file(udplamp.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/udplamp.manifest @ONLY)
 configure_file(udplamp.rc.in ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc @ONLY)
 
 add_executable(udplamp WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc)
+# windres sees no change in the files the resource script names.
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_CURRENT_BINARY_DIR}/udplamp.manifest;${PROJECT_SOURCE_DIR}/resources/udplamp.ico;${form_definition};${pictures}")
 target_link_libraries(udplamp PRIVATE udplamp_form)
-# Nothing beyond Windows' own libraries at run time.
-target_link_options(udplamp PRIVATE -static -s)
+# Nothing beyond Windows' own libraries at run time. Marked aware of Remote
+# Desktop sessions, so that Windows runs it there without the compatibility
+# layer for old programs.
+target_link_options(udplamp PRIVATE -static -s -Wl,--tsaware)
 install(TARGETS udplamp RUNTIME DESTINATION bin)

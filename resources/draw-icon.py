@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: MIT
 """Draws the application icon, a skyline of tall buildings under a transparent sky.
 
-Writes udplamp.ico (one 32 x 32 image, 16 colours at 4 bits per pixel, with a
-1-bit transparency mask; the bytes are put together here) and udplamp.png (the
-same picture as RGBA, for a desktop entry) beside this script, and larger
-renderings of the same skyline for desktop menus, icons/udplamp-<n>.png for n
-in 48, 64, 128 and 256, and icons/udplamp-setup.ico for the Windows installer
-(the small icon's image, then the larger ones as PNG). Run it again after
-changing the drawing; the output is the same on every run.
+Writes udplamp.png (the 32 x 32 picture as RGBA, for a desktop entry) beside
+this script, renderings of the same skyline for desktop menus,
+icons/udplamp-<n>.png for n in 48, 64, 128 and 256, and two Windows icons:
+udplamp.ico for the program and icons/udplamp-setup.ico for its installer.
+Both hold the 32 x 32 picture in 16 colours at 4 bits per pixel with a 1-bit
+transparency mask, then the skyline at 16, 24 and 48 pixels in 32-bit colour
+with alpha, and at 256 pixels as PNG, as Windows Vista and later read it (the
+task bar, Explorer's views, Alt+Tab); the bytes are put together here. Run it
+again after changing the drawing; the output is the same on every run.
 
 Needs Pillow (Debian: python3-pil) only to write the PNGs.
 """
@@ -117,6 +119,8 @@ def draw():
 # shows the same picture with its edges in proportion.
 LARGE_SIZES = (48, 64, 128, 256)
 LARGE = 256
+# The sizes Windows asks of a program's icon beside the 16-colour 32 x 32.
+WINDOWS_SIZES = (16, 24, 48, 256)
 
 
 def draw_large():
@@ -126,13 +130,45 @@ def draw_large():
     return outlined(big, scale // 2)
 
 
-def large_images():
+def large_images(sizes):
     image = png_image(draw_large())
     # Reduced by averaging, in premultiplied alpha so that the sky's hidden
     # colour never darkens an edge.
     premultiplied = image.convert("RGBa")
-    for size in LARGE_SIZES:
+    for size in sizes:
         yield size, premultiplied.resize((size, size), Image.BOX).convert("RGBA")
+
+
+def rgba_ico_image(image):
+    # A 32-bit image: BITMAPINFOHEADER, the BGRA bitmap and a 1-bit AND mask
+    # (set where the picture is fully transparent, for programs that draw
+    # without alpha), both bottom row first, each row a whole number of DWORDs.
+    size = image.width
+    xor_rows, and_rows = [], []
+    for y in reversed(range(size)):
+        xor = bytearray()
+        bits = 0
+        for x in range(size):
+            r, g, b, a = image.getpixel((x, y))
+            xor += bytes((b, g, r, a))
+            bits = bits << 1 | (a == 0)
+        xor_rows.append(bytes(xor))
+        mask_bytes = (size + 31) // 32 * 4
+        and_rows.append((bits << (mask_bytes * 8 - size)).to_bytes(mask_bytes, "big"))
+    xor_data, and_data = b"".join(xor_rows), b"".join(and_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         len(xor_data) + len(and_data), 0, 0, 0, 0)
+    return header + xor_data + and_data
+
+
+def windows_icon(pixels):
+    # The 16-colour picture first, as every version of Windows reads it; the
+    # 256-pixel image as PNG, as Vista and later store that size.
+    images = [(SIZE, 16, 4, ico_image(pixels))]
+    for size, image in large_images(WINDOWS_SIZES):
+        data = png_bytes(image) if size == 256 else rgba_ico_image(image)
+        images.append((size, 0, 32, data))
+    return ico_file(images)
 
 
 def ico_image(pixels):
@@ -156,10 +192,6 @@ def ico_image(pixels):
                          len(xor_data) + len(and_data), 0, 0, 16, 0)
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
     return header + palette + xor_data + and_data
-
-
-def ico_bytes(pixels):
-    return ico_file([(SIZE, 16, 4, ico_image(pixels))])
 
 
 def ico_file(images):
@@ -190,16 +222,15 @@ def main():
     assert len(PALETTE) == 16
     here = os.path.dirname(os.path.abspath(__file__))
     pixels = draw()
-    with open(os.path.join(here, "udplamp.ico"), "wb") as f:
-        f.write(ico_bytes(pixels))
     png_image(pixels).save(os.path.join(here, "udplamp.png"), optimize=False)
     os.makedirs(os.path.join(here, "icons"), exist_ok=True)
-    setup_images = [(SIZE, 16, 4, ico_image(pixels))]
-    for size, image in large_images():
+    for size, image in large_images(LARGE_SIZES):
         image.save(os.path.join(here, "icons", f"udplamp-{size}.png"), optimize=False)
-        setup_images.append((size, 0, 32, png_bytes(image)))
-    with open(os.path.join(here, "icons", "udplamp-setup.ico"), "wb") as f:
-        f.write(ico_file(setup_images))
+    # The program and its installer show the same icon.
+    icon = windows_icon(pixels)
+    for name in ("udplamp.ico", os.path.join("icons", "udplamp-setup.ico")):
+        with open(os.path.join(here, name), "wb") as f:
+            f.write(icon)
 
 
 if __name__ == "__main__":
