@@ -14,6 +14,9 @@ packages="$packages clang libclang-rt-14-dev"
 # The packages (scripts/package.sh) and their checks: lintian, the desktop
 # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
 packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
+# The Windows program's checks: faketime sets its wall clock back while it
+# runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
+packages="$packages faketime icoutils libxml2-utils"
 # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines.
 packages="$packages git clang-format shellcheck"
 

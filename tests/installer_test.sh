@@ -4,13 +4,18 @@
 # in a fresh prefix and an X server with a window manager: the silent install
 # puts the program into Program Files with a Start-menu shortcut and an entry
 # in Add/Remove Programs, the installed program opens its window and closes
-# with exit code 0, and the silent uninstall takes all of it away again. Runs
-# in a network namespace of its own, so UDP 4000 is free.
-# Usage: installer_test.sh udplamp-<version>-setup.exe <version>
+# with exit code 0, and the silent uninstall takes all of it away again. The
+# install allows the installed program through Windows Firewall and the
+# uninstall removes that rule again: Wine has no firewall, so netsh.exe is
+# replaced by netsh_recorder.exe, which records the commands and fails as
+# Wine's own netsh does; the install must succeed all the same. Runs in a
+# network namespace of its own, so UDP 4000 is free.
+# Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe
 set -eu
 
 setup=$(realpath "$1")
 version=$2
+recorder=$(realpath "$3")
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 # No prompt for Wine's .NET or browser, and no menu entries made on the host
@@ -40,6 +45,11 @@ start_x_session
 
 "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 wineserver -w || true
+# The recorder in netsh.exe's place, run instead of Wine's own.
+system32=$("$WINE" winepath -u 'C:\windows\system32' 2>/dev/null)
+cp "$recorder" "$system32/netsh.exe"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
+netsh_commands="$system32/netsh-commands.log"
 
 # A folder of Windows' own as Windows names it and as a Linux path.
 windows_folder() { "$WINE" cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
@@ -79,6 +89,12 @@ NoModify|REG_DWORD 0x1
 NoRepair|REG_DWORD 0x1
 EOF
 
+# The firewall rule: UDP for the installed program, private and domain networks.
+rule="advfirewall firewall add rule name=\"udplamp\" dir=in action=allow program=\"$program_files\\udplamp\\udplamp.exe\" protocol=UDP profile=private,domain enable=yes"
+[ -f "$netsh_commands" ] || fail "the install never ran netsh.exe"
+tr -d '\r' <"$netsh_commands" | grep -qF "$rule" || fail "the install asked netsh for no rule '$rule': $(cat "$netsh_commands")"
+rm "$netsh_commands"
+
 "$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
@@ -94,5 +110,9 @@ timeout 60 wineserver -w || true
 if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
     fail "the uninstall left the key $key"
 fi
+removal="advfirewall firewall delete rule name=\"udplamp\" program=\"$program_files\\udplamp\\udplamp.exe\""
+touch "$netsh_commands"
+tr -d '\r' <"$netsh_commands" | grep -qF "$removal" ||
+    fail "the uninstall did not remove the firewall rule: '$(cat "$netsh_commands")'"
 
-echo "PASS: the installer put udplamp $version into Program Files with its shortcut and uninstall entry; it ran and closed with exit code 0; the silent uninstall removed it all"
+echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule; it ran and closed with exit code 0; the silent uninstall removed it all, the rule too"

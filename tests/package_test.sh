@@ -149,9 +149,48 @@ grep -qiF "this software is based in part on the work of the Independent JPEG Gr
 i686-w64-mingw32-objdump -p "$work/zip/udplamp.exe" >"$work/exe.txt" 2>&1 || fail "udplamp.exe: $(cat "$work/exe.txt")"
 grep -q 'file format pei-i386' "$work/exe.txt" || fail "udplamp.exe is not a 32-bit Windows program"
 grep -q 'Subsystem.*(Windows GUI)' "$work/exe.txt" || fail "udplamp.exe is not a Windows GUI program"
+# Static: it needs no DLL beyond Windows' own, and stays small.
+needed=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$work/exe.txt" | tr '[:upper:]' '[:lower:]' | LC_ALL=C sort | tr '\n' ' ')
+for dll in $needed; do
+    case $dll in
+    advapi32.dll | comctl32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll | ws2_32.dll) ;;
+    *) fail "udplamp.exe needs $dll, which is not Windows' own (it needs: $needed)" ;;
+    esac
+done
+exe_size=$(stat -c %s "$work/zip/udplamp.exe")
+[ "$exe_size" -lt 1048576 ] || fail "udplamp.exe has grown to $exe_size bytes"
+# Aware of Remote Desktop sessions (linked with --tsaware).
+grep -A12 '^DllCharacteristics' "$work/exe.txt" | grep -q 'TERMINAL_SERVICE_AWARE' ||
+    fail "udplamp.exe is not marked aware of Remote Desktop sessions"
+# The manifest Windows reads before it starts the program (resource 1 of type
+# RT_MANIFEST): the user's own rights, aware of the screen's resolution, made
+# for Vista to 11, with the common controls of version 6.
+wrestool -x --type=24 --name=1 "$work/zip/udplamp.exe" >"$work/manifest.xml" 2>"$work/wrestool.log" ||
+    fail "udplamp.exe has no manifest: $(cat "$work/wrestool.log")"
+manifest_value() { xmllint --xpath "$1" "$work/manifest.xml" 2>/dev/null; }
+[ "$(manifest_value 'string(//*[local-name()="requestedExecutionLevel"]/@level)')" = asInvoker ] ||
+    fail "the manifest does not ask to run as invoker"
+[ "$(manifest_value 'string(//*[local-name()="dpiAware"])')" = true ] ||
+    fail "the manifest does not declare the program aware of the resolution"
+supported=$(manifest_value '//*[local-name()="supportedOS"]/@Id' | tr ' ' '\n' | sed -n 's/^Id="\(.*\)"$/\1/p' | tr '[:upper:]' '[:lower:]' | tr '\n' ' ')
+# Vista, 7, 8, 8.1, 10 and 11.
+for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+    4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    case " $supported" in *" {$os} "*) ;; *) fail "the manifest names no supportedOS {$os} (it names: $supported)" ;; esac
+done
+[ "$(manifest_value 'string(//*[local-name()="dependentAssembly"]/*[local-name()="assemblyIdentity"][@name="Microsoft.Windows.Common-Controls"]/@version)')" = 6.0.0.0 ] ||
+    fail "the manifest does not ask for the common controls of version 6"
+# The icon at every size Windows shows it: the 16-colour 32 x 32 and 32-bit
+# images of 16, 24, 48 and 256 pixels.
+wrestool -x --type=14 --name=MAINICON "$work/zip/udplamp.exe" >"$work/icon.ico" 2>"$work/wrestool.log" ||
+    fail "udplamp.exe has no icon MAINICON: $(cat "$work/wrestool.log")"
+icons=$(icotool -l "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=[0-9]* --bit-depth=\([0-9]*\).*/\1x\2/p' | LC_ALL=C sort -n | tr '\n' ' ')
+[ "$icons" = "16x32 24x32 32x4 48x32 256x32 " ] || fail "the icon holds ${icons}(size x bits per pixel)"
 # The version resource that Windows shows in the file's properties.
 resource_value() { strings -el "$work/zip/udplamp.exe" | grep -A1 -x "$1" | sed -n 2p; }
 [ "$(resource_value ProductName)" = udplamp ] || fail "ProductName: '$(resource_value ProductName)'"
+# What Task Manager and the firewall's prompt name the program by.
+[ "$(resource_value FileDescription)" = udplamp ] || fail "FileDescription: '$(resource_value FileDescription)'"
 [ "$(resource_value ProductVersion)" = "$version" ] || fail "ProductVersion: '$(resource_value ProductVersion)'"
 [ "$(resource_value FileVersion)" = "$version" ] || fail "FileVersion: '$(resource_value FileVersion)'"
 resource_value LegalCopyright | grep -q "udplamp developers" || fail "LegalCopyright: '$(resource_value LegalCopyright)'"
@@ -160,8 +199,11 @@ resource_value LegalCopyright | grep -q "udplamp developers" || fail "LegalCopyr
 # no 32-bit Wine), the same installer script is built as a 64-bit installer
 # around the 64-bit build of the same sources (build-win64/, which
 # scripts/test.sh makes there) and tested under 64-bit Wine.
+# netsh_recorder.exe, which stands in for netsh.exe there, comes from the
+# Windows build's tests.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    isolated tests/installer_test.sh "$setup" "$version"
+    cmake --build build-win32 --target netsh_recorder >/dev/null
+    isolated tests/installer_test.sh "$setup" "$version" build-win32/tests/win32/netsh_recorder.exe
 else
     echo "This machine cannot run 32-bit x86 programs: testing a 64-bit build of the installer instead."
     [ -f build-win64/app/udplamp.exe ] || scripts/build-win32.sh x86_64 >/dev/null
@@ -170,7 +212,9 @@ else
     for file in LICENSE THIRD-PARTY-NOTICES README-Windows.txt; do cp "$work/zip/$file" "$work/win64/"; done
     makensis -V2 -WX -DWIN64 -DVERSION="$version" -DFILES="$work/win64" -DICON="$(pwd)/resources/icons/udplamp-setup.ico" \
         -DOUTFILE="$work/udplamp-$version-setup64.exe" packaging/windows/udplamp.nsi
-    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$work/udplamp-$version-setup64.exe" "$version"
+    cmake --build build-win64 --target netsh_recorder >/dev/null
+    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$work/udplamp-$version-setup64.exe" "$version" \
+        build-win64/tests/win32/netsh_recorder.exe
 fi
 
 echo "PASS: $deb is lintian-clean, valid and installs, runs and goes away with apt; $zip holds what it should; the installer works under Wine"

@@ -66,6 +66,18 @@ Section "udplamp"
     File "${FILES}\README-Windows.txt"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
+    ; Windows Firewall drops datagrams from other machines until the program is
+    ; allowed, and a user without administrator rights who dismisses its
+    ; prompt at the first start is left with a lamp that hears nothing. The
+    ; installer runs elevated: it allows the installed program UDP on private
+    ; and domain networks (a public network stays the user's choice). A rule
+    ; left by an earlier install goes first. Where the command is missing or
+    ; fails, the install goes on and the prompt stays the way in.
+    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PRODUCT}" program="$INSTDIR\udplamp.exe"'
+    Pop $0
+    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${PRODUCT}" dir=in action=allow program="$INSTDIR\udplamp.exe" protocol=UDP profile=private,domain enable=yes'
+    Pop $0
+
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\udplamp.exe" "" "$INSTDIR\udplamp.exe" 0
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -83,6 +95,8 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
+    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PRODUCT}" program="$INSTDIR\udplamp.exe"'
+    Pop $0
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\udplamp.exe"
     Delete "$INSTDIR\LICENSE"

@@ -1,0 +1,153 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# udplamp.exe under Wine against what Windows users meet around it:
+# - the wall clock set back an hour while it runs (a manual change, a time
+#   sync's correction): a datagram sent after the step shows at once. The
+#   program's own wall clock is stepped with faketime's library, the
+#   monotonic clock left alone, and the message field is read from another
+#   process with WM_GETTEXT, so that no input hurries the frame;
+# - a DLL planted beside it under the name of one it loads when a screen
+#   reader asks (oleacc.dll): asked for its accessible objects, the window
+#   answers and the planted DLL never runs;
+# - a file name beyond Windows-1252 (ЛАМПА.exe): the error box, which is also
+#   the program's button on the task bar, is captioned "Лампа"; ÜdpLämpe.exe's
+#   "Üdplämpe" as before.
+# Runs in a network namespace of its own, so UDP 4000 is free.
+# Usage: wine_hazards_test.sh udplamp.exe window_texts.exe accessible_names.exe system_probe.exe oleacc.dll wine-prefix
+set -eu
+
+program=$1
+probe=$2
+reader=$3
+system_probe=$4
+planted=$5
+WINE=${WINE:-wine}
+export WINEPREFIX="$6" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
+# File names and arguments beyond ASCII pass between Linux and Wine as UTF-8.
+export LC_ALL=C.UTF-8
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
+work=$(mktemp -d)
+xvfb="" wm="" lamp="" holder=""
+finish() {
+    status=$?
+    if [ $status -ne 0 ]; then
+        echo "(exit status $status; the last lines of the logs follow)"
+        tail -n 20 "$work"/*.log 2>/dev/null || true
+    fi
+    # shellcheck disable=SC2086 # each is empty when not running
+    kill $lamp $holder 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+# shellcheck source=tests/x_session.sh
+. "$(dirname "$0")/x_session.sh"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
+    wineserver -w || true
+fi
+wineserver -k 2>/dev/null || true
+wineserver -w || true
+start_x_session
+# One server for the whole run, started here without faketime's library, so
+# that only the program's own clock is stepped.
+wineserver -p
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+
+probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
+field() { sed -n "s/^$1=//p" "$work/texts"; }
+send_datagram() { # text
+    perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
+        defined send($s, $ARGV[0], 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1"
+}
+# Polls the message field for the given time; true once it shows the text.
+shows_within() { # milliseconds text
+    deadline=$(($(date +%s%N) + $1 * 1000000))
+    while [ "$(date +%s%N)" -lt $deadline ]; do
+        probe form TForm1 >"$work/texts"
+        [ "$(field Edit2)" = "$2" ] && return 0
+    done
+    return 1
+}
+
+# ---- The wall clock set back an hour --------------------------------------
+faketime_library=$(find /usr/lib -path '*/faketime/libfaketime.so.1' | head -n1)
+[ -n "$faketime_library" ] || fail "faketime's library is not installed (Debian: faketime)"
+echo +0 >"$work/faketime"
+# What the program reads of the clock, with faketime's library preloaded: the
+# wall clock from the file (read again at every call), the monotonic one real.
+with_stepped_clock() {
+    LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$work/faketime" FAKETIME_NO_CACHE=1 \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}
+with_stepped_clock "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+send_datagram before
+shows_within 5000 before || fail "the first datagram was not shown: '$(field Edit2)'"
+echo -3600 >"$work/faketime"
+# The step reaches a program under Wine: its wall clock is an hour behind.
+stepped=$(with_stepped_clock "$WINE" "$system_probe" clock </dev/null | tr -d '\r' | sed -n 's/^Clock=//p')
+behind=$(($(date +%s) - ${stepped:-0}))
+if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
+    fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
+fi
+send_datagram after
+# A frame is 16 ms; 1.5 s leaves room for a slow machine, not for the hour.
+shows_within 1500 after ||
+    fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
+close_window
+lamp=""
+
+# ---- A DLL planted beside the program --------------------------------------
+downloads="$work/Downloads"
+mkdir "$downloads"
+cp "$program" "$downloads/udplamp.exe"
+cp "$system_probe" "$downloads/system_probe.exe"
+cp "$planted" "$downloads/oleacc.dll"
+marker="$downloads/planted-dll-ran"
+# Wine, as Windows, finds a DLL beside a program first when it is loaded by
+# its bare name: the planted DLL runs in a program that loads it so.
+probe_load=$("$WINE" "$downloads/system_probe.exe" load oleacc.dll </dev/null 2>&1 | tr -d '\r')
+[ -f "$marker" ] || fail "the planted oleacc.dll did not run even when loaded by its bare name ($probe_load)"
+rm -f "$marker"
+"$WINE" "$downloads/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+# A client asks the window for its accessible objects, as a screen reader does.
+"$WINE" "$reader" form TForm1 </dev/null 2>&1 | tr -d '\r' >"$work/names"
+grep -qxF "Window=window|$caption" "$work/names" ||
+    fail "the window did not answer a screen reader: $(cat "$work/names")"
+grep -qxF "Edit2=editable text|Message" "$work/names" || fail "the message field was not described: $(cat "$work/names")"
+[ ! -f "$marker" ] || fail "the oleacc.dll planted beside udplamp.exe ran when a screen reader asked the window"
+close_window
+lamp=""
+
+# ---- A file name beyond Windows-1252 ---------------------------------------
+# Another program holds UDP 4000, so that the program shows its error box,
+# captioned with its title; the box is found by that caption.
+perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
+holder=$!
+sleep 0.3
+mkdir "$work/renamed"
+for named in "ЛАМПА.exe|Лампа" "ÜdpLämpe.exe|Üdplämpe"; do
+    file=${named%|*} title=${named#*|}
+    cp "$program" "$work/renamed/$file"
+    "$WINE" "$work/renamed/$file" </dev/null >"$work/udplamp.log" 2>&1 &
+    lamp=$!
+    for _ in $(seq 100); do
+        probe box "$title" >"$work/texts" || true
+        [ -n "$(field Text)" ] && break
+        sleep 0.1
+    done
+    [ "$(field Text)" = "Unknown Error No. 10048." ] ||
+        fail "$file showed no error box captioned '$title' ($(cat "$work/texts"))"
+    kill "$lamp"
+    wait "$lamp" 2>/dev/null || true
+    lamp=""
+done
+
+echo "PASS: udplamp.exe under Wine showed a datagram at once after its wall clock was set back an hour, answered a screen reader without running the oleacc.dll planted beside it, and captioned its error box 'Лампа' and 'Üdplämpe' for ЛАМПА.exe and ÜdpLämpe.exe"
