@@ -165,7 +165,7 @@ grep -A12 '^DllCharacteristics' "$work/exe.txt" | grep -q 'TERMINAL_SERVICE_AWAR
 # The manifest Windows reads before it starts the program (resource 1 of type
 # RT_MANIFEST): the user's own rights, aware of the screen's resolution, made
 # for Vista to 11, with the common controls of version 6.
-wrestool -x --type=24 --name=1 "$work/zip/udplamp.exe" >"$work/manifest.xml" 2>"$work/wrestool.log" ||
+wrestool -x --raw --type=24 --name=1 "$work/zip/udplamp.exe" >"$work/manifest.xml" 2>"$work/wrestool.log" ||
     fail "udplamp.exe has no manifest: $(cat "$work/wrestool.log")"
 manifest_value() { xmllint --xpath "$1" "$work/manifest.xml" 2>/dev/null; }
 [ "$(manifest_value 'string(//*[local-name()="requestedExecutionLevel"]/@level)')" = asInvoker ] ||

@@ -109,12 +109,14 @@ cp "$program" "$downloads/udplamp.exe"
 cp "$system_probe" "$downloads/system_probe.exe"
 cp "$planted" "$downloads/oleacc.dll"
 marker="$downloads/planted-dll-ran"
-# Wine, as Windows, finds a DLL beside a program first when it is loaded by
-# its bare name: the planted DLL runs in a program that loads it so.
-probe_load=$("$WINE" "$downloads/system_probe.exe" load oleacc.dll </dev/null 2>&1 | tr -d '\r')
+# Windows looks beside the program first for a DLL loaded by its bare name
+# (oleacc.dll is none of the few it always takes from its own folder). Wine
+# prefers its own built-in oleacc.dll unless told to try a DLL file first, as
+# Windows does: then the planted DLL runs in a program that loads it so.
+probe_load=$(WINEDLLOVERRIDES="oleacc=n,b" "$WINE" "$downloads/system_probe.exe" load oleacc.dll </dev/null 2>&1 | tr -d '\r')
 [ -f "$marker" ] || fail "the planted oleacc.dll did not run even when loaded by its bare name ($probe_load)"
 rm -f "$marker"
-"$WINE" "$downloads/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+WINEDLLOVERRIDES="oleacc=n,b" "$WINE" "$downloads/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 # A client asks the window for its accessible objects, as a screen reader does.
