@@ -17,8 +17,8 @@ packages="$packages lintian desktop-file-utils appstream groff-base zip unzip ns
 # The Windows program's checks: faketime sets its wall clock back while it
 # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
 packages="$packages faketime icoutils libxml2-utils"
-# The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines.
-packages="$packages git clang-format shellcheck"
+# The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
+packages="$packages git clang-format shellcheck python3"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
