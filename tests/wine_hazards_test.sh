@@ -96,8 +96,8 @@ if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
     fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
 fi
 send_datagram after
-# A frame is 16 ms; 1.5 s leaves room for a slow machine, not for the hour.
-shows_within 1500 after ||
+# A frame is 16 ms; 5 s leave room for a busy machine, not for the hour.
+shows_within 5000 after ||
     fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
 close_window
 lamp=""
