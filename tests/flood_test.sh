@@ -6,7 +6,8 @@
 # still answers (a field is read back through the clipboard); memory stays
 # flat; afterwards the fields and the bulb show the last datagram; and during
 # a second flood a close request through the window manager ends the program
-# promptly with exit code 0. Asserts behaviour, never speed.
+# promptly with exit code 0. Asserts behaviour, never speed, and fails when
+# the flood ended before the mid-flood checks could run.
 # Usage: flood_test.sh path/to/udplamp path/to/udpflood MEMORY_MARGIN_MB [count]
 set -eu
 
@@ -52,7 +53,8 @@ while kill -0 $flood 2>/dev/null; do
     if [ $probed = no ]; then
         # Mid-flood, the window must still answer a person.
         [ "$(field_text 0)" = "4000" ] || fail "the window did not answer during the flood"
-        kill -0 $flood 2>/dev/null || echo "note: the flood ended before the window answered"
+        # An answer after the flood proves nothing about answering under one.
+        kill -0 $flood 2>/dev/null || fail "the flood ended before the window answered: nothing was checked mid-flood"
         probed=yes
     fi
     sleep 0.1
@@ -70,11 +72,17 @@ echo "resident memory: idle $idle kB, peak $peak kB during the flood"
 [ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
 bulb_lit || fail "the bulb is not lit after the last datagram's on"
 
-# A second flood; mid-way the window is closed through the window manager.
-"$flooder" --count "$count" --mix mixed --max-seconds 60 >/dev/null &
+# A second flood, sized by time rather than count so that it outlasts the
+# close request on any machine; mid-way the window is closed through the
+# window manager.
+"$flooder" --count 1000000000000 --mix mixed --max-seconds 60 >/dev/null &
 flood=$!
 sleep 0.5
-kill -0 $flood 2>/dev/null || echo "note: the second flood ended before the close request"
+kill -0 $flood 2>/dev/null || fail "the second flood ended before the close request: no close during a flood was checked"
 close_window 2
 lamp=""
+kill -0 $flood 2>/dev/null || fail "the second flood ended before the program did: no close during a flood was checked"
+kill $flood
+wait $flood 2>/dev/null || true
+flood=""
 echo "PASS: $count datagrams: the window answered, memory stayed within $((margin_kb / 1024)) MB, the last datagram shows, closed with exit code 0"
