@@ -16,6 +16,8 @@ packages="$packages clang libclang-rt-14-dev"
 packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
 # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines.
 packages="$packages git clang-format shellcheck"
+# The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.
+packages="$packages orca"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
