@@ -90,7 +90,8 @@ datagram() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; }
 mark
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/udplamp.log" 2>&1 &
 lamp=$!
-find_window
+# The program's first calls on the accessibility bus wait while Orca is busy.
+find_window 30
 expect_then "^Local Port.* text" "^4000([^0-9]|$)" \
     "the port field's name and role, then its whole text (\"4000\"), are not heard when the window opens"
 
@@ -102,22 +103,26 @@ mark
 datagram off
 expect "Lamp off" "\"off\" puts the bulb out, but \"Lamp off\" is not heard"
 
-# The status line on Orca's command for it (Orca+KP_Enter, twice).
-mark
-key Insert+KP_Enter Insert+KP_Enter
-expect "3 bytes received!" "Orca's status-bar command does not read the status line"
-
-# A datagram that switches nothing is not announced; a whole message and a
-# whole address are heard as Tab reaches their fields.
+# A datagram that switches nothing is not announced; the status line is read
+# on Orca's command for it (Orca+KP_Enter, twice), once the datagram shows.
 mark
 datagram "Hello, lamp 12345"
-sleep 1
-key Tab
-expect_then "^Message.* text" "^Hello, lamp 12345([^0-9]|$)" \
-    "Tab to the message field: its name and role, then its whole text, are not heard"
+# Asked again while the status line may not show the datagram yet.
+for _ in 1 2 3 4 5; do
+    key Insert+KP_Enter Insert+KP_Enter
+    sleep 1
+    said | grep -q "17 bytes received!" && break
+done
+expect "17 bytes received!" "Orca's status-bar command does not read the status line"
 if said | grep -q "Lamp"; then
     fault "a datagram that switches nothing was announced as the bulb's state"
 fi
+
+# A whole message and a whole address are heard as Tab reaches their fields.
+mark
+key Tab
+expect_then "^Message.* text" "^Hello, lamp 12345([^0-9]|$)" \
+    "Tab to the message field: its name and role, then its whole text, are not heard"
 mark
 key Tab
 expect_then "^From.* text" "^127[.]0[.]0[.]1([^0-9]|$)" \

@@ -53,10 +53,11 @@ start_accessibility_bus() {
     fail "the accessibility bus did not start"
 }
 
-# Waits up to 10 s for the program's window; sets $window.
+# Waits up to the given seconds (10 when none are given) for the program's
+# window; sets $window.
 find_window() {
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq $((${1:-10} * 10))); do
         window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
         sleep 0.1

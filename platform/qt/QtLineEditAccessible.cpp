@@ -41,12 +41,15 @@ public:
         return QAccessibleWidget::text(which);
     }
 
+    // A text a reader sets is the user's, and reported as typed.
     void setText(QAccessible::Text which, const QString& text) override
     {
-        if (which == QAccessible::Value)
-            edit().setText(text);
-        else
+        if (which != QAccessible::Value) {
             QAccessibleWidget::setText(which, text);
+            return;
+        }
+        edit().selectAll();
+        edit().insert(text);
     }
 
     QAccessible::State state() const override
@@ -141,7 +144,7 @@ public:
         edit().setCursorPosition(startIndex);
     }
 
-    // ---- Editing, as typing would ----
+    // ---- Editing, as typing would: the program hears of it as typed ----
 
     void deleteText(int startOffset, int endOffset) override
     {
