@@ -83,7 +83,10 @@ expect_then() { # first-regex second-regex what-a-person-should-hear
     fault "$3; Orca said instead: $(said | tr '\n' '|')"
 }
 key() { xdotool key --clearmodifiers "$@"; }
-datagram() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; }
+datagram() {
+    /usr/bin/python3 -c 'import socket, sys
+socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(sys.argv[1].encode(), ("127.0.0.1", 4000))' "$1"
+}
 
 # A program tells the accessibility bus about itself only when a reader is
 # known to run; this one is told that one always does.
