@@ -11,7 +11,7 @@ endforeach()
 configure_file(udplamp.rc.in ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc @ONLY)
 
 add_executable(udplamp WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc)
-target_link_libraries(udplamp PRIVATE udplamp_form)
+target_link_libraries(udplamp PRIVATE udplamp_form udplamp_backend_win32)
 # Nothing beyond Windows' own libraries at run time.
 target_link_options(udplamp PRIVATE -static -s)
 install(TARGETS udplamp RUNTIME DESTINATION bin)
