@@ -4,6 +4,7 @@
 // captions and hints. The program as a reader meets it over AT-SPI, events
 // included, is accessibility_test.sh's.
 
+#include "FormBuilder.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -39,7 +40,7 @@ private slots:
     void init()
     {
         m_form.reset(new TForm1(nullptr));
-        m_form->ReadDefinition(backend::loadResource("TForm1"));
+        buildForm(*m_form, backend::loadResource("TForm1"));
         m_form->Show();
     }
     void cleanup() { m_form.reset(); }

@@ -4,6 +4,7 @@
 // tab order and status line.
 
 #include "DesignLayout.h"
+#include "FormBuilder.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -22,7 +23,7 @@ const QSize kOuterSize(380, 164);
 std::unique_ptr<TForm1> formAt(int pixelsPerInch)
 {
     std::unique_ptr<TForm1> form(new TForm1(nullptr));
-    form->ReadDefinition(backend::loadResource("TForm1"), pixelsPerInch);
+    buildForm(*form, backend::loadResource("TForm1"), pixelsPerInch);
     return form;
 }
 

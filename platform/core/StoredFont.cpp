@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "TFont.h"
+#include "StoredFont.h"
 
 #include "StoredValue.h"
 
-void TFont::read(const StoredValue& stored)
+void readStoredFont(const StoredValue& stored, TFont& font)
 {
-    stored.forEachMember([this](std::string_view name, const StoredValue& value) {
+    stored.forEachMember([&font](std::string_view name, const StoredValue& value) {
         if (name == "Name")
-            Name = value.text();
+            font.Name = value.text();
         else if (name == "Height")
-            Height = value.integer();
-        else if (name == "Charset")
-            Charset = value.text();
-        else if (name == "Color")
-            Color = value.text();
+            font.Height = value.integer();
+        else if (name == "Charset" || name == "Color")
+            static_cast<void>(value.text()); // a text, as stored; unused
         else if (name == "Style") {
             if (!value.isEmptyList())
                 value.fail("only the plain style is supported");

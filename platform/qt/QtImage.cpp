@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "JpegDecoder.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
+#include "RgbImage.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
-#include "FormScaling.h"
+#include "MulDiv.h"
 #include "Win32Controls.h"
 
 #include <vector>

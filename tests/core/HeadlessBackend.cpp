@@ -12,7 +12,7 @@
 
 #include "HeadlessBackend.h"
 
-#include "JpegDecoder.h"
+#include "RgbImage.h"
 
 #include <algorithm>
 #include <cerrno>

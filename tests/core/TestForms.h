@@ -3,6 +3,7 @@
 // What the core's tests share: the stored form definition, whole or with one
 // text replaced, and a form read from it on the headless backend.
 
+#include "FormBuilder.h"
 #include "HeadlessBackend.h"
 #include "Unit1.h"
 
@@ -24,7 +25,7 @@ inline std::string definitionWith(const std::string& from, const std::string& to
 inline std::unique_ptr<TForm1> readForm(const std::string& definition, int pixelsPerInch = 120)
 {
     auto form = std::make_unique<TForm1>(nullptr);
-    form->ReadDefinition(definition, pixelsPerInch);
+    buildForm(*form, definition, pixelsPerInch);
     return form;
 }
 

@@ -6,6 +6,7 @@
 #include "DesignLayout.h"
 #include "FormReader.h"
 #include "FormScaling.h"
+#include "MulDiv.h"
 #include "TestForms.h"
 
 #include <doctest/doctest.h>
