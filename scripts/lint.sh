@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
-# every shell script clean under shellcheck, and every source file naming its
-# licence. Prints what is off and fails; changes nothing.
+# every shell script clean under shellcheck, every source file naming its
+# licence, and the layers' includes pointing one way with no cycle
+# (scripts/check-layers.py). Prints what is off and fails; changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "lint: not a git checkout, nothing to check against"; exit 0; }
@@ -32,5 +33,10 @@ if [ -n "$missing" ]; then
     status=1
 fi
 
-[ $status -eq 0 ] && echo "lint: clang-format, shellcheck and licence lines are clean"
+scripts/check-layers.py || {
+    echo "lint: the includes above break the layering"
+    status=1
+}
+
+[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines and layers are clean"
 exit $status
