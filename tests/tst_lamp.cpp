@@ -5,6 +5,7 @@
 #include "DatagramCases.h"
 #include "TestSupport.h"
 #include "UdpSender.h"
+#include "qt/QtVisibleText.h"
 #include "Unit1.h"
 
 #include <QClipboard>

@@ -7,6 +7,7 @@
 #include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
+#include "QtToolkit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,6 +4,8 @@
 
 #include "MulDiv.h"
 #include "Win32Controls.h"
+#include "Win32Font.h"
+#include "Win32FormMessages.h"
 
 #include <vector>
 
