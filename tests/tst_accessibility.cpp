@@ -49,7 +49,7 @@ private slots:
     {
         TForm1& form = *m_form;
         QCOMPARE(accessibleOf(form.Handle())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(form.Handle()), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
+        QCOMPARE(nameOf(form.Handle()), QString::fromLatin1(kCaption));
 
         const std::pair<TLabel*, TEdit*> rows[]
             = { { form.Label1, form.Edit1 }, { form.Label2, form.Edit2 }, { form.Label3, form.Edit3 } };

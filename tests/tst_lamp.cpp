@@ -5,8 +5,8 @@
 #include "DatagramCases.h"
 #include "TestSupport.h"
 #include "UdpSender.h"
-#include "qt/QtVisibleText.h"
 #include "Unit1.h"
+#include "qt/QtVisibleText.h"
 
 #include <QClipboard>
 #include <QLineEdit>

@@ -27,15 +27,6 @@ std::unique_ptr<TForm1> formAt(int pixelsPerInch)
     return form;
 }
 
-TControl* control(const TForm& form, const std::string& name)
-{
-    for (TControl* each : form.Controls()) {
-        if (each->Name == name)
-            return each;
-    }
-    return nullptr;
-}
-
 QRect bounds(const TControl& control)
 {
     return QRect(control.Left, control.Top, control.Width, control.Height);
@@ -95,7 +86,7 @@ private slots:
         QWidget* shown = window(*form);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCOMPARE(shown->frameGeometry(), QRect(QPoint(192, 107), kOuterSize));
-        QCOMPARE(shown->windowTitle(), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
+        QCOMPARE(shown->windowTitle(), QString::fromLatin1(kCaption));
 
         // The edits draw the substitute of the form's font at its size.
         QFontInfo font(widget(*form->Edit2)->font());

@@ -13,7 +13,7 @@ TEST_CASE("the stored definition is read whole into the real form")
     auto form = std::make_unique<TForm1>(nullptr);
     buildForm(*form, backend::loadResource("TForm1"));
     CHECK(form->Name == "Form1");
-    CHECK(form->Caption.get() == "Kyt VCL ZUD Arozadi Dididudi - Dozo");
+    CHECK(form->Caption.get() == kCaption);
     CHECK(static_cast<bool>(form->OnCreate));
     CHECK(static_cast<bool>(form->NMUDP1->OnDataReceived));
     CHECK(form->NMUDP1->LocalPort.get() == 0); // stored, not yet listening
