@@ -14,8 +14,8 @@ packages="$packages clang libclang-rt-14-dev"
 # The packages (scripts/package.sh) and their checks: lintian, the desktop
 # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
 packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
-# The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines.
-packages="$packages git clang-format shellcheck"
+# The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
+packages="$packages git clang-format shellcheck python3"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
 # every shell script clean under shellcheck, every source file naming its
-# licence, and the layers' includes pointing one way with no cycle
-# (scripts/check-layers.py). Prints what is off and fails; changes nothing.
+# licence, every link between the Markdown pages leading somewhere, and the
+# layers' includes pointing one way with no cycle (scripts/check-layers.py).
+# Prints what is off and fails; changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "lint: not a git checkout, nothing to check against"; exit 0; }
@@ -33,10 +34,17 @@ if [ -n "$missing" ]; then
     status=1
 fi
 
+# A page that moved or a heading that was renamed leaves links to nowhere.
+# shellcheck disable=SC2046 # one word per file
+python3 scripts/check-links.py $(git ls-files '*.md') || {
+    echo "lint: the links above lead nowhere"
+    status=1
+}
+
 scripts/check-layers.py || {
     echo "lint: the includes above break the layering"
     status=1
 }
 
-[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines and layers are clean"
+[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines, links and layers are clean"
 exit $status
