@@ -15,7 +15,7 @@ add_executable(udplamp WIN32 main.cpp ${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc)
 # windres sees no change in the files the resource script names.
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc PROPERTIES OBJECT_DEPENDS
     "${CMAKE_CURRENT_BINARY_DIR}/udplamp.manifest;${PROJECT_SOURCE_DIR}/resources/udplamp.ico;${form_definition};${pictures}")
-target_link_libraries(udplamp PRIVATE udplamp_form)
+target_link_libraries(udplamp PRIVATE udplamp_form udplamp_backend_win32)
 # Nothing beyond Windows' own libraries at run time. Marked aware of Remote
 # Desktop sessions, so that Windows runs it there without the compatibility
 # layer for old programs.

@@ -7,7 +7,7 @@
 #include "Backend.h"
 #include "FuzzEntry.h"
 #include "Unit1.h"
-#include "qt/QtText.h"
+#include "qt/QtVisibleText.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

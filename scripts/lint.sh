@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
 # every shell script clean under shellcheck, every source file naming its
-# licence, and every link between the Markdown pages leading somewhere.
+# licence, every link between the Markdown pages leading somewhere, and the
+# layers' includes pointing one way with no cycle (scripts/check-layers.py).
 # Prints what is off and fails; changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
@@ -40,5 +41,10 @@ python3 scripts/check-links.py $(git ls-files '*.md') || {
     status=1
 }
 
-[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines and links are clean"
+scripts/check-layers.py || {
+    echo "lint: the includes above break the layering"
+    status=1
+}
+
+[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines, links and layers are clean"
 exit $status

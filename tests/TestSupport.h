@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the tests share: readable failures for std::string, the error box
-// caught as a user would see it, and the stored form definition.
+// What the Qt tests share: readable failures for std::string, the error box
+// caught as a user would see it, and what every test of the form shares
+// (StoredForm.h).
 
 #include "Backend.h"
+#include "StoredForm.h"
 #include "qt/QtText.h"
 
 #include <QAbstractButton>
@@ -51,14 +53,3 @@ public:
 private:
     QTimer m_timer;
 };
-
-// The form's stored definition with one text replaced, for start-up roads
-// that only another stored text can take.
-inline std::string definitionWith(const std::string& from, const std::string& to)
-{
-    std::string definition = backend::loadResource("TForm1");
-    auto at = definition.find(from);
-    if (at != std::string::npos)
-        definition.replace(at, from.size(), to);
-    return definition;
-}

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Sends real datagrams over loopback, from a chosen local address.
+// Sends real datagrams over loopback, from a chosen local address, to a port
+// of freeUdpPort's or to 4000.
+
+#include "FreeUdpPort.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -40,17 +43,3 @@ public:
 private:
     int m_fd = -1;
 };
-
-// A UDP port that nothing on this machine holds right now.
-inline int freeUdpPort()
-{
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
-    ::close(fd);
-    return ntohs(local.sin_port);
-}

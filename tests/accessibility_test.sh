@@ -9,7 +9,6 @@ set -eu
 
 program=$1
 walker=$2
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" bus="" launcher=""
 finish() {

@@ -16,7 +16,6 @@ program=$1
 flooder=$2
 margin_kb=$(($3 * 1024))
 count=${4:-1000000}
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 flood=""
 lamp=""

@@ -16,7 +16,6 @@ set -eu
 setup=$(realpath "$1")
 version=$2
 recorder=$(realpath "$3")
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 # No prompt for Wine's .NET or browser, and no menu entries made on the host
 # for the shortcuts the installer makes.

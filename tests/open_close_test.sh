@@ -8,7 +8,6 @@
 set -eu
 
 program=$1
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT

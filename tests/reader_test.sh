@@ -13,7 +13,6 @@ set -eu
 
 program=$1
 orca_runner=$2
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" bus="" launcher="" orca=""
 finish() {

@@ -6,6 +6,7 @@
 // once a frame. The program as a reader meets it over AT-SPI, events
 // included, is accessibility_test.sh's; as Orca speaks it, reader_test.sh's.
 
+#include "FormBuilder.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -62,7 +63,7 @@ private slots:
     void init()
     {
         m_form.reset(new TForm1(nullptr));
-        m_form->ReadDefinition(backend::loadResource("TForm1"));
+        buildForm(*m_form, backend::loadResource("TForm1"));
         m_form->Show();
     }
     void cleanup() { m_form.reset(); }
@@ -71,7 +72,7 @@ private slots:
     {
         TForm1& form = *m_form;
         QCOMPARE(accessibleOf(form.Handle())->role(), QAccessible::Window);
-        QCOMPARE(nameOf(form.Handle()), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
+        QCOMPARE(nameOf(form.Handle()), QString::fromLatin1(kCaption));
 
         const std::pair<TLabel*, TEdit*> rows[]
             = { { form.Label1, form.Edit1 }, { form.Label2, form.Edit2 }, { form.Label3, form.Edit3 } };

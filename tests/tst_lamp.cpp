@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "UdpSender.h"
 #include "Unit1.h"
+#include "qt/QtVisibleText.h"
 
 #include <QClipboard>
 #include <QLineEdit>

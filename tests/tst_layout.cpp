@@ -4,6 +4,7 @@
 // tab order and status line.
 
 #include "DesignLayout.h"
+#include "FormBuilder.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
@@ -22,17 +23,8 @@ const QSize kOuterSize(380, 164);
 std::unique_ptr<TForm1> formAt(int pixelsPerInch)
 {
     std::unique_ptr<TForm1> form(new TForm1(nullptr));
-    form->ReadDefinition(backend::loadResource("TForm1"), pixelsPerInch);
+    buildForm(*form, backend::loadResource("TForm1"), pixelsPerInch);
     return form;
-}
-
-TControl* control(const TForm& form, const std::string& name)
-{
-    for (TControl* each : form.Controls()) {
-        if (each->Name == name)
-            return each;
-    }
-    return nullptr;
 }
 
 QRect bounds(const TControl& control)
@@ -94,7 +86,7 @@ private slots:
         QWidget* shown = window(*form);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QCOMPARE(shown->frameGeometry(), QRect(QPoint(192, 107), kOuterSize));
-        QCOMPARE(shown->windowTitle(), QStringLiteral("Kyt VCL ZUD Arozadi Dididudi - Dozo"));
+        QCOMPARE(shown->windowTitle(), QString::fromLatin1(kCaption));
 
         // The edits draw the substitute of the form's font at its size.
         QFontInfo font(widget(*form->Edit2)->font());

@@ -99,7 +99,9 @@ private slots:
 
     void noSocketToBeHad()
     {
-        // With every file descriptor in use, the socket cannot be made.
+        // With every file descriptor in use, the socket cannot be made. The
+        // port is found first: finding it takes a socket too.
+        const int port = freeUdpPort();
         rlimit saved {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
         rlimit low = saved;
@@ -109,7 +111,7 @@ private slots:
         for (int fd; (fd = ::dup(0)) >= 0;)
             spent.push_back(fd);
 
-        auto boxes = createForm(definitionWith("\"4000\"", '"' + std::to_string(freeUdpPort()) + '"'));
+        auto boxes = createForm(definitionWith("\"4000\"", '"' + std::to_string(port) + '"'));
         for (int fd : spent)
             ::close(fd);
         ::setrlimit(RLIMIT_NOFILE, &saved);

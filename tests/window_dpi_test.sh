@@ -12,7 +12,6 @@ set -eu
 program=$1
 dpi=$2
 shots=${3:-}
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 lit_picture="$(dirname "$0")/../resources/bulb-lit.jpg"
 work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT

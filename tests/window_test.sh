@@ -9,7 +9,6 @@ set -eu
 
 program=$1
 shots=${2:-}
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh

@@ -16,7 +16,6 @@ reader=$3
 WINE=${WINE:-wine}
 export WINEPREFIX="$4" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 shots=${5:-}
-caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" holder="" listener=""

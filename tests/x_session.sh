@@ -2,8 +2,11 @@
 # shellcheck shell=sh
 # shellcheck disable=SC2034,SC2154 # the variables it shares with the caller
 # What the tests that drive the real program in an X server share; sourced by
-# them. The caller sets $work (a scratch folder) and $caption (the window's
-# title) first, and starts the program as $lamp.
+# them. The caller sets $work (a scratch folder) first, and starts the
+# program as $lamp.
+
+# The main window's title, as the form's definition stores it (app/Unit1.form.json).
+caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

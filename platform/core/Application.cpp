@@ -3,6 +3,7 @@
 
 #include "ApplicationRules.h"
 #include "EventGuard.h"
+#include "FormBuilder.h"
 
 #include <new>
 
@@ -76,7 +77,7 @@ void TApplication::createFormFromDefinition(TForm& form)
 
 void TApplication::createFormFromDefinition(TForm& form, std::string_view definition)
 {
-    form.ReadDefinition(definition);
+    buildForm(form, definition);
     if (!MainForm)
         MainForm = &form;
     // Closing the main form ends the program.

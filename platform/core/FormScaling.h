@@ -10,10 +10,6 @@ class TForm;
 
 using TextMeasure = std::function<backend::TextExtent(const TFont& font, std::string_view text)>;
 
-// number * numerator / denominator, rounded to the nearest whole number, halves
-// away from zero; the number itself for a denominator of 0.
-int mulDiv(int number, int numerator, int denominator);
-
 // Done once, after the definition is read and before the window is made:
 // the font follows the screen's resolution; when its text height then differs
 // from the design's, every control's place and size follow the text height,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 
+#include "SysUtils.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <limits>

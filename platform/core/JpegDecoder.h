@@ -2,16 +2,9 @@
 #pragma once
 // Decodes JPEG pictures held in memory to plain RGB pixels, with no toolkit involved.
 
-#include "SysUtils.h"
+#include "RgbImage.h"
 
 #include <cstddef>
-#include <vector>
-
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels; // width * height * 3 bytes, R G B, rows from top to bottom
-};
 
 // Decodes a whole JPEG picture; grayscale pictures come out as RGB too.
 // Throws Exception "Invalid JPEG picture: <reason>" on data that is corrupt,

@@ -4,16 +4,16 @@
 // and batch timing measure intervals with it. std::chrono::steady_clock is not
 // enough on every build: with mingw-w64's win32 thread model libstdc++ reads
 // it from the wall clock, so a clock set back an hour would hold the display
-// for an hour. The system's counter comes from the sockets library of each
-// system (CLOCK_MONOTONIC on POSIX, QueryPerformanceCounter on Windows).
+// for an hour. The system's counter is MonotonicTime.h's.
+
+#include "MonotonicTime.h"
 
 #include <chrono>
-#include <cstdint>
 
 struct MonotonicClock {
-    using rep = std::int64_t;
-    using period = std::nano;
-    using duration = std::chrono::duration<rep, period>;
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
     using time_point = std::chrono::time_point<MonotonicClock>;
     static constexpr bool is_steady = true;
 
@@ -24,6 +24,3 @@ struct MonotonicClock {
     using Source = duration (*)();
     static void setSource(Source source) noexcept;
 };
-
-// The system's monotonic counter since some fixed moment, in nanoseconds.
-MonotonicClock::duration systemMonotonicTime() noexcept;

@@ -2,8 +2,7 @@
 #include "TForm.h"
 
 #include "EventGuard.h"
-#include "FormReader.h"
-#include "FormScaling.h"
+#include "StoredFont.h"
 #include "StoredValue.h"
 
 #include <algorithm>
@@ -11,7 +10,9 @@
 
 namespace {
 
-// No screen shows more than one frame in this time.
+// Changes are pushed at most once in this time, about as often as most
+// screens refresh: faster screens exist, but a text that changes more often
+// than this cannot be read anyway, and every push costs the toolkit a repaint.
 constexpr std::chrono::milliseconds kFrameInterval { 16 };
 
 } // namespace
@@ -42,31 +43,18 @@ bool TForm::readProperty(std::string_view name, const StoredValue& value)
     else if (name == "Color")
         Color = value.text();
     else if (name == "Font")
-        Font.read(value);
+        readStoredFont(value, Font);
     else if (name == "PixelsPerInch")
         PixelsPerInch = value.integer();
     else if (name == "TextHeight")
         TextHeight = value.integer();
     else if (name == "OldCreateOrder")
-        OldCreateOrder = value.boolean();
+        static_cast<void>(value.boolean()); // stored, unused: OnCreate always runs once the form is complete
     else if (name == "OnCreate")
         OnCreate = value.event<TNotifyEvent>();
     else
         return false;
     return true;
-}
-
-void TForm::ReadDefinition(std::string_view definition)
-{
-    ReadDefinition(definition, backend::screenPixelsPerInch());
-}
-
-void TForm::ReadDefinition(std::string_view definition, int pixelsPerInch)
-{
-    readFormDefinition(*this, definition);
-    scaleForm(*this, pixelsPerInch, backend::textExtent);
-    createWindow();
-    m_lastFlush = MonotonicClock::now();
 }
 
 void TForm::createWindow()
@@ -89,6 +77,7 @@ void TForm::createWindow()
     m_window->setTabOrder(peers);
     for (TControl* control : m_controls)
         control->tiePeers();
+    m_lastFlush = MonotonicClock::now();
 }
 
 std::exception_ptr TForm::DoCreate()

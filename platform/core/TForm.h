@@ -31,8 +31,6 @@ public:
     // How much the client area grows beyond the stored size so that a layout
     // scaled up still fits; set by the scaling.
     backend::Ratio ClientGrowth;
-    // Kept for the record: OnCreate always runs once the form is complete.
-    bool OldCreateOrder = false;
     TNotifyEvent OnCreate;
     // Told when the user closes the window; the application object listens.
     std::function<void(TForm&)> OnCloseRequest;
@@ -41,12 +39,10 @@ public:
     virtual const PublishedNames& published() const;
     bool readProperty(std::string_view name, const StoredValue& value) override;
 
-    // Reads the definition, binding fields and handlers by name, scales it to
-    // the screen, then builds the window and its controls. Throws Exception
-    // naming what is wrong.
-    void ReadDefinition(std::string_view definition);
-    // The same for a screen of the given resolution in pixels per inch.
-    void ReadDefinition(std::string_view definition, int pixelsPerInch);
+    // Makes the window and its controls' peers as the form now stands: once
+    // its definition has been read and scaled (FormBuilder.h). Throws
+    // Exception when the toolkit cannot make the window.
+    void createWindow();
     // Runs OnCreate; returns the exception it raised, for its owner to show.
     std::exception_ptr DoCreate();
 
@@ -70,7 +66,6 @@ private:
     void closeRequested() override;
     void frameDue() override;
     void inputArriving() override;
-    void createWindow();
 
     std::vector<TControl*> m_controls;
     std::unique_ptr<backend::WindowPeer> m_window;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The monotonic counter on POSIX: CLOCK_MONOTONIC, which setting the wall
 // clock or NTP's steps never move.
-#include "MonotonicClock.h"
+#include "MonotonicTime.h"
 
 #include <time.h>
 
-MonotonicClock::duration systemMonotonicTime() noexcept
+std::chrono::nanoseconds systemMonotonicTime() noexcept
 {
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The X display under the toolkit: whether there is one to start on, whether
-// it is still there, and the application's title as the task bar's short
-// name of a window.
+// it is still there, and a window's short name for the task bar.
 
 #include <string>
 
@@ -22,6 +21,3 @@ bool displayLost();
 
 // Sets WM_ICON_NAME and _NET_WM_ICON_NAME of the shown window; nothing off X11.
 void setIconName(QWidget& window, const std::string& ansiTitle);
-
-// The title setApplicationTitle gave, in the ANSI page.
-const std::string& taskBarTitle();

@@ -2,6 +2,7 @@
 #include "QtControls.h"
 #include "QtLineEdit.h"
 #include "QtText.h"
+#include "QtVisibleText.h"
 
 namespace {
 

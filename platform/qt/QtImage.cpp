@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "JpegDecoder.h"
 #include "QtAccessible.h"
 #include "QtAnnouncer.h"
 #include "QtControls.h"
+#include "RgbImage.h"
 
 #include <QImage>
 #include <QPainter>

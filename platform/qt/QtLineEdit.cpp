@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "QtLineEdit.h"
-#include "QtAccessible.h"
 
 #include <QFocusEvent>
 
+// The form's window, every edit's parent, has installed the interface readers
+// get for it (installAccessibleRoles) before any edit is made.
 LineEdit::LineEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    installAccessibleRoles();
 }
 
 void LineEdit::focusInEvent(QFocusEvent* event)

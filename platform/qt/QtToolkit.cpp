@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The toolkit, its event loop and the error box, over QApplication.
 
-#include "Backend.h"
-#include "QtText.h"
+#include "QtToolkit.h"
 
+#include "Backend.h"
 #include "QtDisplay.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QIcon>

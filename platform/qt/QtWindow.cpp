@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A form's window over a top-level QWidget, with its frame timer.
 
-#include "FormScaling.h"
+#include "MulDiv.h"
 #include "QtAccessible.h"
 #include "QtControls.h"
 #include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
+#include "QtToolkit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

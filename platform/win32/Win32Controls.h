@@ -1,44 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the Win32 parts of the backend share: a control's own child window,
-// texts, fonts, and the messages the backend posts to itself.
+// What the Win32 peers of the controls share: a control's own child window,
+// placed, focused and named as the control asks, destroyed with its peer.
 
-#include "AnsiCodePage.h"
 #include "Backend.h"
 #include "Win32Accessible.h"
+#include "Win32Text.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
-// Posted to a form's window: the frame is due.
-constexpr UINT WM_UDPLAMP_FRAME = WM_APP + 1;
-// Sent to a form's window by the event loop: the user's input is on its way to it.
-constexpr UINT WM_UDPLAMP_INPUT = WM_APP + 3;
-
 inline HINSTANCE programInstance()
 {
     return GetModuleHandleW(nullptr);
-}
-
-// Texts of the program (8-bit ANSI) to and from the wide texts windows hold.
-inline std::wstring toWide(std::string_view text)
-{
-    std::u16string units = ansiToUtf16(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-inline AnsiString fromWide(std::wstring_view text)
-{
-    return utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
-
-// The form's font as the screen draws it; Height as CreateFont takes it.
-inline HFONT createFont(const TFont& font)
-{
-    return CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, toWide(font.Name).c_str());
 }
 
 // A child window that wants its WM_COMMAND notifications keeps one of these in
@@ -115,6 +91,3 @@ std::unique_ptr<backend::EditPeer> makeEdit(
     HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped);
 std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture);
 std::unique_ptr<backend::StatusBarPeer> makeStatusBar(HWND form, const backend::ControlPlace& place);
-
-// Whether the window is a form's (the event loop gives forms dialog-box keys).
-bool isFormWindow(HWND window);

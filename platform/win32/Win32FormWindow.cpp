@@ -2,8 +2,10 @@
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
-#include "FormScaling.h"
+#include "MulDiv.h"
 #include "Win32Controls.h"
+#include "Win32Font.h"
+#include "Win32FormMessages.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "JpegDecoder.h"
+#include "RgbImage.h"
 #include "Win32Controls.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Win32MessageLoop.h"
 
-#include "Win32Controls.h"
+#include "Win32FormMessages.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,11 +2,12 @@
 // The monotonic counter on Windows: the performance counter, which runs on
 // from boot whatever the wall clock does (libstdc++'s steady_clock on this
 // thread model reads the wall clock instead).
-#include "MonotonicClock.h"
+#include "MonotonicTime.h"
 
+#include <cstdint>
 #include <windows.h>
 
-MonotonicClock::duration systemMonotonicTime() noexcept
+std::chrono::nanoseconds systemMonotonicTime() noexcept
 {
     // The counter's rate is fixed at boot; Windows XP and later never fail these calls.
     static const std::int64_t frequency = [] {

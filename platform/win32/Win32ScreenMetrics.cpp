@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "Win32Controls.h"
+#include "Backend.h"
+#include "Win32Font.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Win32Controls.h"
+#include "Backend.h"
 #include "Win32MessageLoop.h"
 
 #include <winsock2.h>

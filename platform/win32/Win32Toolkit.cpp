@@ -3,8 +3,9 @@
 // Windows keeps all the toolkit needs (the message queue, the window classes),
 // so nothing here outlives a call.
 
-#include "Win32Controls.h"
+#include "Backend.h"
 #include "Win32MessageLoop.h"
+#include "Win32Text.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A backend with no toolkit at all, for the core's tests on every system. It
-// is written from platform/core/Backend.h alone, the one header a backend
+// is written from platform/contract/Backend.h alone, the one header a backend
 // implements, and so shows that a third backend needs nothing more: no code
 // here comes from the Qt or the Win32 backend.
 //
@@ -12,7 +12,7 @@
 
 #include "HeadlessBackend.h"
 
-#include "JpegDecoder.h"
+#include "RgbImage.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,30 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the core's tests share: the stored form definition, whole or with one
-// text replaced, and a form read from it on the headless backend.
+// What the core's tests share: a form made from the stored definition on the
+// headless backend, and its records there.
 
+#include "FormBuilder.h"
 #include "HeadlessBackend.h"
+#include "StoredForm.h"
 #include "Unit1.h"
 
 #include <memory>
 #include <string>
 
-// The form's stored definition with one text replaced, for roads that only
-// another stored text can take. Returns it unchanged when the text is missing.
-inline std::string definitionWith(const std::string& from, const std::string& to)
-{
-    std::string definition = backend::loadResource("TForm1");
-    const auto at = definition.find(from);
-    if (at != std::string::npos)
-        definition.replace(at, from.size(), to);
-    return definition;
-}
-
 // The real form read from a definition, its window made, OnCreate not yet run.
 inline std::unique_ptr<TForm1> readForm(const std::string& definition, int pixelsPerInch = 120)
 {
     auto form = std::make_unique<TForm1>(nullptr);
-    form->ReadDefinition(definition, pixelsPerInch);
+    buildForm(*form, definition, pixelsPerInch);
     return form;
 }
 

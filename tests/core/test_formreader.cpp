@@ -11,9 +11,9 @@
 TEST_CASE("the stored definition is read whole into the real form")
 {
     auto form = std::make_unique<TForm1>(nullptr);
-    form->ReadDefinition(backend::loadResource("TForm1"));
+    buildForm(*form, backend::loadResource("TForm1"));
     CHECK(form->Name == "Form1");
-    CHECK(form->Caption.get() == "Kyt VCL ZUD Arozadi Dididudi - Dozo");
+    CHECK(form->Caption.get() == kCaption);
     CHECK(static_cast<bool>(form->OnCreate));
     CHECK(static_cast<bool>(form->NMUDP1->OnDataReceived));
     CHECK(form->NMUDP1->LocalPort.get() == 0); // stored, not yet listening
@@ -81,7 +81,7 @@ TEST_CASE("a broken definition is refused with an error that names what is wrong
         REQUIRE_MESSAGE(definition != backend::loadResource("TForm1"), "the case changes nothing");
         auto form = std::make_unique<TForm1>(nullptr);
         try {
-            form->ReadDefinition(definition);
+            buildForm(*form, definition);
             FAIL_CHECK("the definition was accepted");
         } catch (const Exception& failure) {
             INFO("the error: ", failure.Message);
@@ -99,7 +99,7 @@ TEST_CASE("a component of the wrong kind for its field is refused")
     REQUIRE_MESSAGE(definition != backend::loadResource("TForm1"), "the case changes nothing");
     auto form = std::make_unique<TForm1>(nullptr);
     try {
-        form->ReadDefinition(definition);
+        buildForm(*form, definition);
         FAIL("the definition was accepted");
     } catch (const Exception& failure) {
         CHECK(failure.Message == "Form definition Form1.Edit1: is not of the kind its field holds");

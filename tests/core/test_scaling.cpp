@@ -6,6 +6,7 @@
 #include "DesignLayout.h"
 #include "FormReader.h"
 #include "FormScaling.h"
+#include "MulDiv.h"
 #include "TestForms.h"
 
 #include <doctest/doctest.h>
@@ -32,15 +33,6 @@ namespace {
 backend::Bounds bounds(const TControl& control)
 {
     return { control.Left, control.Top, control.Width, control.Height };
-}
-
-TControl* control(const TForm& form, const std::string& name)
-{
-    for (TControl* each : form.Controls()) {
-        if (each->Name == name)
-            return each;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -132,7 +124,7 @@ TEST_CASE("the window is made as the form is laid out on the screen")
         auto form = readForm(backend::loadResource("TForm1"), pixelsPerInch);
         const headless::Window& window = windowOf(*form);
         CHECK(window.description.className == "TForm1");
-        CHECK(window.caption == "Kyt VCL ZUD Arozadi Dididudi - Dozo");
+        CHECK(window.caption == kCaption);
         CHECK(window.description.outer == backend::Bounds { 192, 107, 380, 164 });
         CHECK(window.description.clientGrowth.numerator == window.description.clientGrowth.denominator);
         CHECK(window.description.buttonFace);

@@ -4,6 +4,7 @@
 // until the handler has run.
 
 #include "DatagramCases.h"
+#include "FreeUdpPort.h"
 #include "TestForms.h"
 
 #include <doctest/doctest.h>
@@ -104,16 +105,6 @@ public:
 private:
     NativeSocket m_socket = kNoSocket;
 };
-
-// A UDP port that nothing holds right now, and never the program's own 4000.
-int freeUdpPort()
-{
-    while (true) {
-        const int port = TestSocket().bind(0);
-        if (port != 4000)
-            return port;
-    }
-}
 
 // The stored definition with the port field's text replaced: OnCreate listens there.
 std::string definitionOnPort(int port)

@@ -183,7 +183,7 @@ protected:
     ~WindowEvents() = default;
 };
 
-// A ratio, numerator / denominator, applied as the core's mulDiv rounds.
+// A ratio, numerator / denominator, applied as mulDiv (MulDiv.h) rounds.
 struct Ratio {
     int numerator = 1;
     int denominator = 1;
