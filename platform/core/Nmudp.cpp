@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Nmudp.h"
 
+#include "FormatIPv4.h"
 #include "StoredValue.h"
 
 #include <algorithm>

@@ -35,6 +35,3 @@ public:
 private:
     std::intptr_t m_handle = kNoHandle;
 };
-
-// "a.b.c.d" into the buffer, no leading zeros; returns the text's length (at most 15).
-std::size_t formatIPv4(std::uint32_t address, char (&buffer)[16]);
