@@ -90,7 +90,8 @@ int UdpSocket::receive(int count)
     }
     int received;
     do {
-        received = ::recvmmsg(static_cast<int>(m_handle), batch.headers, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+        received = ::recvmmsg(
+            static_cast<int>(m_handle), batch.headers, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
     } while (received < 0 && errno == EINTR);
     batch.count = received < 0 ? 0 : received;
     return batch.count;
