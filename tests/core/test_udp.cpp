@@ -406,7 +406,7 @@ TEST_CASE("a wake announces at most the batch's count, and about the batch's tim
     WakeSizes wakes(lamp);
     // Quick handlers first, enough to fill whole batches, then slow ones.
     constexpr int kQuick = 1000;
-    constexpr int kSlow = 60;
+    constexpr int kSlow = 200;
     for (int i = 0; i < kQuick + kSlow; ++i)
         REQUIRE(lamp.sender.send((i < kQuick ? "q" : "s") + std::to_string(i), lamp.port));
     REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick + kSlow; }, 10000ms));
@@ -414,13 +414,13 @@ TEST_CASE("a wake announces at most the batch's count, and about the batch's tim
     INFO("wakes: ", wakes.sizes.size());
     // With quick handlers only the count bounds a wake, and a queue this long fills one.
     CHECK(*std::max_element(wakes.sizes.begin(), wakes.sizes.end()) == TNMUDP::kBatchLimit);
-    // A wake learns its handlers' pace from the one before: after the first
-    // slow wake, each ends after two 1 ms handlers or, as a batch that took
-    // less doubles, three.
+    // A wake learns its handlers' pace from the one before, and the first slow
+    // wake may have been mostly quick: from the third slow wake on, each ends
+    // after two 1 ms handlers or, as a batch that took less doubles, three.
     const auto firstSlow = std::find(wakes.slow.begin(), wakes.slow.end(), true);
     REQUIRE(firstSlow != wakes.slow.end());
-    const auto after = static_cast<std::size_t>(firstSlow - wakes.slow.begin()) + 1;
-    REQUIRE(after < wakes.sizes.size());
+    const auto after = static_cast<std::size_t>(firstSlow - wakes.slow.begin()) + 2;
+    REQUIRE(after + 10 < wakes.sizes.size());
     for (std::size_t i = after; i < wakes.sizes.size(); ++i) {
         INFO("wake ", i, " of the slow ones");
         CHECK(wakes.sizes[i] <= 3);
