@@ -55,8 +55,8 @@ void TNMUDP::announceWaitingDatagrams()
         return;
 
     const auto took = std::chrono::steady_clock::now() - start;
-    if (took > kBatchTime)
-        m_batchSize = std::max(1, static_cast<int>(received * kBatchTime / took));
+    if (took > batchTime)
+        m_batchSize = std::max(1, static_cast<int>(received * batchTime / took));
     else if (received == asked)
         m_batchSize = std::min(kBatchLimit, asked * 2);
 }

@@ -48,6 +48,9 @@ public:
     // not, so that with slow handlers a wake still ends after about kBatchTime.
     static constexpr int kBatchLimit = UdpSocket::kMaxBatch;
     static constexpr std::chrono::milliseconds kBatchTime { 2 };
+    // kBatchTime, unless a test widens it to see the count's bound alone on a
+    // system too slow to fill a batch in that time.
+    std::chrono::steady_clock::duration batchTime = kBatchTime;
     // Every datagram is read whole, up to the largest an IPv4 UDP datagram can carry.
     static constexpr std::size_t kMaxDatagram = UdpSocket::kMaxDatagram;
 

@@ -402,27 +402,42 @@ struct WakeSizes {
 TEST_CASE("a wake announces at most the batch's count, and about the batch's time, of a queue of datagrams")
 {
     static_assert(TNMUDP::kBatchLimit == 64 && TNMUDP::kBatchTime == 2ms);
-    ListeningForm lamp;
-    WakeSizes wakes(lamp);
-    // Quick handlers first, enough to fill whole batches, then slow ones.
-    constexpr int kQuick = 1000;
-    constexpr int kSlow = 200;
-    for (int i = 0; i < kQuick + kSlow; ++i)
-        REQUIRE(lamp.sender.send((i < kQuick ? "q" : "s") + std::to_string(i), lamp.port));
-    REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick + kSlow; }, 10000ms));
-
-    INFO("wakes: ", wakes.sizes.size());
-    // With quick handlers only the count bounds a wake, and a queue this long fills one.
-    CHECK(*std::max_element(wakes.sizes.begin(), wakes.sizes.end()) == TNMUDP::kBatchLimit);
-    // A wake learns its handlers' pace from the one before, and the first slow
-    // wake may have been mostly quick: from the third slow wake on, each ends
-    // after two 1 ms handlers or, as a batch that took less doubles, three.
-    const auto firstSlow = std::find(wakes.slow.begin(), wakes.slow.end(), true);
-    REQUIRE(firstSlow != wakes.slow.end());
-    const auto after = static_cast<std::size_t>(firstSlow - wakes.slow.begin()) + 2;
-    REQUIRE(after + 10 < wakes.sizes.size());
-    for (std::size_t i = after; i < wakes.sizes.size(); ++i) {
-        INFO("wake ", i, " of the slow ones");
-        CHECK(wakes.sizes[i] <= 3);
+    SUBCASE("the count")
+    {
+        ListeningForm lamp;
+        // Out of the way, so that a slow system (Wine) still fills a batch.
+        lamp.form->NMUDP1->batchTime = 1h;
+        WakeSizes wakes(lamp);
+        constexpr int kQuick = 1000;
+        for (int i = 0; i < kQuick; ++i)
+            REQUIRE(lamp.sender.send("q" + std::to_string(i), lamp.port));
+        REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick; }, 10000ms));
+        INFO("wakes: ", wakes.sizes.size());
+        // A queue this long fills a batch, and none holds more.
+        CHECK(*std::max_element(wakes.sizes.begin(), wakes.sizes.end()) == TNMUDP::kBatchLimit);
+    }
+    SUBCASE("the time")
+    {
+        ListeningForm lamp;
+        WakeSizes wakes(lamp);
+        // Quick handlers first, so that the batch has grown, then slow ones.
+        constexpr int kQuick = 200;
+        constexpr int kSlow = 200;
+        for (int i = 0; i < kQuick + kSlow; ++i)
+            REQUIRE(lamp.sender.send((i < kQuick ? "q" : "s") + std::to_string(i), lamp.port));
+        REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick + kSlow; }, 10000ms));
+        INFO("wakes: ", wakes.sizes.size());
+        // A wake learns its handlers' pace from the one before, and the first
+        // slow wake may have been mostly quick: from the third slow wake on,
+        // each ends after two 1 ms handlers or, as a batch that took less
+        // doubles, three.
+        const auto firstSlow = std::find(wakes.slow.begin(), wakes.slow.end(), true);
+        REQUIRE(firstSlow != wakes.slow.end());
+        const auto after = static_cast<std::size_t>(firstSlow - wakes.slow.begin()) + 2;
+        REQUIRE(after + 10 < wakes.sizes.size());
+        for (std::size_t i = after; i < wakes.sizes.size(); ++i) {
+            INFO("wake ", i, " of the slow ones");
+            CHECK(wakes.sizes[i] <= 3);
+        }
     }
 }
