@@ -1,21 +1,46 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs what building, running and testing udplamp need on Debian 12,
-# skipping the package lists' download when everything is already there.
+# Installs what udplamp needs on Debian 12, skipping the package lists'
+# download when everything is already there.
+#   scripts/install-deps.sh run   what building and running the window need
+#                                 (scripts/run.sh): the system's package
+#                                 sources stay as they are
+#   scripts/install-deps.sh       all of that and what the tests, the
+#                                 sanitizer build, the Windows build, the
+#                                 packages and the lint need (scripts/test.sh);
+#                                 adds the i386 architecture and deb-src entries
+# Usage: install-deps.sh [run|all]
 set -eu
 
-packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev doctest-dev
-fonts-liberation fontconfig iproute2 util-linux netcat-openbsd socat
+set_name=${1:-all}
+case $set_name in
+run | all) ;;
+*)
+    echo "usage: $0 [run|all]" >&2
+    exit 2
+    ;;
+esac
+
+# The compiler, CMake, Qt (with its X11 platform plugin), XCB, libjpeg,
+# nlohmann-json and the fonts the window is drawn in.
+packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev
+fonts-liberation fontconfig"
+if [ "$set_name" = all ]; then
+    # The tests: doctest, network namespaces, senders, an X server with a
+    # window manager and the tools that drive it, a session bus for AT-SPI.
+    packages="$packages doctest-dev iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
-dbus at-spi2-core python3-pyatspi
-g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
-# The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
-packages="$packages clang libclang-rt-14-dev"
-# The packages (scripts/package.sh) and their checks: lintian, the desktop
-# entry's and AppStream validators, the manual page's renderer, zip and NSIS.
-packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
-# The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines.
-packages="$packages git clang-format shellcheck"
+dbus at-spi2-core python3-pyatspi"
+    # The Windows build, cross-compiled and tested under Wine.
+    packages="$packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
+    # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
+    packages="$packages clang libclang-rt-14-dev"
+    # The packages (scripts/package.sh) and their checks: lintian, the desktop
+    # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
+    packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
+    # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
+    packages="$packages git clang-format shellcheck python3"
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -24,13 +49,15 @@ fi
 
 # The Windows build runs under 32-bit Wine and builds libjpeg for the exe from
 # Debian's source package, so apt needs the i386 architecture and deb-src
-# entries for the same archive and suites as the deb ones.
+# entries for the same archive and suites as the deb ones. Only the whole set
+# needs them.
 refresh=""
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ "$set_name" = all ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
     refresh=yes
 fi
-if ! grep -Eqs '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+if [ "$set_name" = all ] &&
+    ! grep -Eqs '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
             $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null

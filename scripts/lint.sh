@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
-# every shell script clean under shellcheck, and every source file naming its
-# licence. Prints what is off and fails; changes nothing.
+# every shell script clean under shellcheck, every source file naming its
+# licence, and every link between the Markdown pages leading somewhere.
+# Prints what is off and fails; changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "lint: not a git checkout, nothing to check against"; exit 0; }
@@ -32,5 +33,12 @@ if [ -n "$missing" ]; then
     status=1
 fi
 
-[ $status -eq 0 ] && echo "lint: clang-format, shellcheck and licence lines are clean"
+# A page that moved or a heading that was renamed leaves links to nowhere.
+# shellcheck disable=SC2046 # one word per file
+python3 scripts/check-links.py $(git ls-files '*.md') || {
+    echo "lint: the links above lead nowhere"
+    status=1
+}
+
+[ $status -eq 0 ] && echo "lint: clang-format, shellcheck, licence lines and links are clean"
 exit $status

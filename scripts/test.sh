@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/lint.sh
 scripts/build.sh
+# Every tier (docs/testing.md) but the packages', which come last.
 cd build
-ctest --output-on-failure --timeout 600
+ctest --output-on-failure --timeout 600 --label-exclude package
 cd ..
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -37,6 +38,8 @@ ctest --output-on-failure --timeout 600
 cd ..
 
 # The packages: the Debian package (lintian, the validators, installed, run and
-# removed with apt) and the Windows zip and installer (run under Wine).
-scripts/package.sh
-tests/package_test.sh
+# removed with apt in a throwaway root) and the Windows zip and installer (run
+# under Wine), made by scripts/package.sh as the tests' fixture.
+cd build
+ctest --output-on-failure --label-regex package
+cd ..

@@ -1,12 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The real program under a flood, in an X server with a window manager, in a
-# network namespace of its own: a million datagrams of mixed sizes (0 to
-# 65,507 bytes) at full speed over loopback. While they come, the window
-# still answers (a field is read back through the clipboard); memory stays
-# flat; afterwards the fields and the bulb show the last datagram; and during
-# a second flood a close request through the window manager ends the program
-# promptly with exit code 0. Asserts behaviour, never speed.
+# network namespace of its own: datagrams of mixed sizes (0 to 65,507 bytes)
+# at full speed over loopback. During a flood the window still answers (a
+# field is read back through the clipboard); under a million datagrams memory
+# stays flat, and afterwards the fields and the bulb show the last one; and
+# during another flood a close request through the window manager ends the
+# program promptly with exit code 0. The floods around the two mid-flood
+# checks are sized by time, so that they outlast the checks on any machine,
+# and the test fails when one did not. Asserts behaviour, never speed.
 # Usage: flood_test.sh path/to/udplamp path/to/udpflood MEMORY_MARGIN_MB [count]
 set -eu
 
@@ -40,21 +42,27 @@ sleep 0.5
 bulb_lit && fail "the bulb is lit before any command"
 idle=$(rss_kb)
 
+# Mid-flood, the window must still answer a person. This flood is sized by
+# time rather than count, so that it outlasts the question on any machine;
+# an answer after a flood would prove nothing about answering under one.
+"$flooder" --count 1000000000000 --mix mixed --max-seconds 60 >/dev/null &
+flood=$!
+sleep 0.2
+[ "$(field_text 0)" = "4000" ] || fail "the window did not answer during the flood"
+kill -0 $flood 2>/dev/null || fail "the flood ended before the window answered: nothing was checked mid-flood"
+rss=$(rss_kb)
+peak=$((rss > idle ? rss : idle))
+kill $flood
+wait $flood 2>/dev/null || true
+flood=""
+
 # One million datagrams as fast as one core sends them, then "on" once the
 # program has had a moment to empty its queue.
 "$flooder" --count "$count" --mix mixed --last on --settle-ms 500 --max-seconds 120 >"$work/flood.log" &
 flood=$!
-peak=$idle
-probed=no
 while kill -0 $flood 2>/dev/null; do
     rss=$(rss_kb)
     [ "$rss" -gt "$peak" ] && peak=$rss
-    if [ $probed = no ]; then
-        # Mid-flood, the window must still answer a person.
-        [ "$(field_text 0)" = "4000" ] || fail "the window did not answer during the flood"
-        kill -0 $flood 2>/dev/null || echo "note: the flood ended before the window answered"
-        probed=yes
-    fi
     sleep 0.1
 done
 wait $flood || fail "the flooder failed"
@@ -70,11 +78,17 @@ echo "resident memory: idle $idle kB, peak $peak kB during the flood"
 [ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
 bulb_lit || fail "the bulb is not lit after the last datagram's on"
 
-# A second flood; mid-way the window is closed through the window manager.
-"$flooder" --count "$count" --mix mixed --max-seconds 60 >/dev/null &
+# A second flood, sized by time rather than count so that it outlasts the
+# close request on any machine; mid-way the window is closed through the
+# window manager.
+"$flooder" --count 1000000000000 --mix mixed --max-seconds 60 >/dev/null &
 flood=$!
 sleep 0.5
-kill -0 $flood 2>/dev/null || echo "note: the second flood ended before the close request"
+kill -0 $flood 2>/dev/null || fail "the second flood ended before the close request: no close during a flood was checked"
 close_window 2
 lamp=""
+kill -0 $flood 2>/dev/null || fail "the second flood ended before the program did: no close during a flood was checked"
+kill $flood
+wait $flood 2>/dev/null || true
+flood=""
 echo "PASS: $count datagrams: the window answered, memory stayed within $((margin_kb / 1024)) MB, the last datagram shows, closed with exit code 0"

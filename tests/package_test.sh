@@ -4,8 +4,9 @@
 # meet them: lintian, the desktop entry's and AppStream's validators and groff
 # on the Debian package's files; the package installed with apt, the installed
 # program's window opened and closed, and everything taken away by apt-get
-# remove; the zip's files; and the installer under Wine (installer_test.sh).
-# Installs and removes the package udplamp on this machine, so runs as root.
+# remove (package_apt_test.sh), in a throwaway root so that this machine's
+# packages stay as they are; the zip's files; and the installer under Wine
+# (installer_test.sh). Runs as root (namespaces, overlayfs, apt).
 # Usage: package_test.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -15,19 +16,9 @@ arch=$(dpkg --print-architecture)
 zip=dist/udplamp-$version-win32.zip
 setup=dist/udplamp-$version-setup.exe
 work=$(mktemp -d)
-installed=""
-finish() {
-    if [ -n "$installed" ]; then
-        apt_get remove -y udplamp >/dev/null 2>&1 || true
-    fi
-    rm -rf "$work"
-}
-trap finish EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # In a network namespace of its own, so that UDP 4000 is free.
-# apt waits for another apt or dpkg that holds the lock, as on a machine
-# still installing things.
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 isolated() { unshare --net -- sh -c 'ip link set lo up && exec "$@"' isolated "$@"; }
 
 set -- dist/udplamp_"$version"-*_"$arch".deb
@@ -105,30 +96,13 @@ grep -qF "udplamp $version" "$work/manual.txt" || fail "the manual page is not f
 grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" ||
     fail "the metainfo lists no release $version"
 
-# Installed with apt, as a user would, from a clean start.
-if dpkg-query -W -f='${Status}' udplamp 2>/dev/null | grep -q installed; then
-    apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "could not remove an earlier udplamp: $(cat "$work/apt.log")"
-fi
-installed=yes
-apt_get install -y --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
-    fail "apt-get install ./$deb: $(cat "$work/apt.log")"
-[ "$(command -v udplamp)" = /usr/bin/udplamp ] || fail "udplamp is not on the PATH as /usr/bin/udplamp"
-dpkg -L udplamp >"$work/owned"
-isolated tests/open_close_test.sh /usr/bin/udplamp
-
-# apt-get remove takes every file of the package away (it has no
-# configuration files to keep), and dpkg forgets the package.
-apt_get remove -y udplamp >"$work/apt.log" 2>&1 || fail "apt-get remove udplamp: $(cat "$work/apt.log")"
-installed=""
-while read -r path; do
-    [ -d "$path" ] && [ ! -L "$path" ] && continue
-    if [ -e "$path" ] || [ -L "$path" ]; then
-        fail "apt-get remove left $path"
-    fi
-done <"$work/owned"
-[ ! -e /usr/share/doc/udplamp ] || fail "apt-get remove left /usr/share/doc/udplamp"
-status=$(dpkg-query -W -f='${db:Status-Abbrev}' udplamp 2>/dev/null || true)
-[ -z "$status" ] || [ "$status" = "un " ] || fail "after apt-get remove dpkg has udplamp as '$status'"
+# Installed with apt, run and removed, in a throwaway root over this machine:
+# the host keeps whatever udplamp it had (or none), and its package state is
+# checked to be as it was.
+host_state() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' udplamp 2>/dev/null || true; }
+before=$(host_state)
+tests/throwaway_root.sh tests/package_apt_test.sh "$deb" || fail "the package in a throwaway root"
+[ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
 # The zip: exactly the program, the licence, the notices and the README, the
 # texts with Windows' line endings and otherwise as in the repository.

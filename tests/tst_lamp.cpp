@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The real form, from its real definition, listening on UDP 4000 (in a private
-// network namespace), fed real datagrams over loopback.
+// The real form, from its real definition, fed real datagrams over loopback.
+// It listens on a free port rather than the stored 4000, so that it runs
+// beside anything that holds 4000 and needs no network namespace (nor root).
 
 #include "DatagramCases.h"
 #include "TestSupport.h"
@@ -18,7 +19,7 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kPort = 4000;
+const int kPort = freeUdpPort();
 
 QLineEdit* lineEdit(TEdit* edit)
 {
@@ -76,7 +77,7 @@ private slots:
     void initTestCase()
     {
         Application->Initialize();
-        Application->CreateForm(Form1);
+        Application->CreateForm(Form1, definitionWith("\"4000\"", '"' + std::to_string(kPort) + '"'));
         QVERIFY(Form1);
         // Count what the real handler has handled, to know when to look.
         TOnReceive handler = Form1->NMUDP1->OnDataReceived;
@@ -89,7 +90,7 @@ private slots:
 
     void startsAsStored()
     {
-        QCOMPARE(Form1->Edit1->Text.get(), "4000"s);
+        QCOMPARE(Form1->Edit1->Text.get(), std::to_string(kPort));
         QCOMPARE(Form1->Edit2->Text.get(), ""s);
         QCOMPARE(Form1->Edit3->Text.get(), ""s);
         QCOMPARE(Form1->StatusBar1->SimpleText.get(), ""s);
