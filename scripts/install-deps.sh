@@ -40,6 +40,8 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
     # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
     packages="$packages git clang-format shellcheck python3"
+    # The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.
+    packages="$packages orca"
 fi
 
 sudo=""

@@ -28,20 +28,7 @@ trap finish EXIT
 # shellcheck disable=SC2119 # with the window manager
 start_x_session
 
-# A session bus of its own, and on it the accessibility bus with its registry,
-# which readers and programs find through the session bus's org.a11y.Bus.
-dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
-bus=$(cat "$work/bus.pid")
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
-launcher=$!
-for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
-    fail "the accessibility bus did not start"
+start_accessibility_bus
 
 # A program tells the accessibility bus about itself only when a reader is
 # known to run; this one is told that one always does.

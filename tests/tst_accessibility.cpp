@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What the toolkit tells a screen reader of the real form: roles, names and
-// the labels' ties to their fields, and that names follow later changes of
-// captions and hints. The program as a reader meets it over AT-SPI, events
-// included, is accessibility_test.sh's.
+// the labels' ties to their fields, that names follow later changes of
+// captions and hints, that a field's text is read whole, that the focus is
+// told before the caret moves on Tab, and that the bulb's switch is announced
+// once a frame. The program as a reader meets it over AT-SPI, events
+// included, is accessibility_test.sh's; as Orca speaks it, reader_test.sh's.
 
 #include "TestSupport.h"
 #include "Unit1.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +30,26 @@ QString nameOf(const void* handle)
 {
     return accessibleOf(handle)->text(QAccessible::Name);
 }
+
+// The texts announced to readers while it lives: a notification's coming
+// into view, by the name it has then. (Offscreen, Qt reports no accessibility
+// events to watch: no reader is there to take them.)
+class AnnouncementRecorder : public QObject {
+public:
+    AnnouncementRecorder() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+            if (iface && iface->role() == QAccessible::Notification)
+                announced << iface->text(QAccessible::Name);
+        }
+        return false;
+    }
+
+    QStringList announced;
+};
 
 } // namespace
 
@@ -86,6 +109,102 @@ private slots:
         QCOMPARE(nameOf(form.Edit2->Handle()), QStringLiteral("Last message"));
         QCOMPARE(nameOf(form.Image2->Handle()), QStringLiteral("Bulb lit"));
         QCOMPARE(nameOf(form.StatusBar1->Handle()), QStringLiteral("2 bytes received!"));
+    }
+
+    // Orca reads a field as the text attribute runs it is given join up to;
+    // each run must reach to the text's end, from any offset in the text.
+    void fieldTextReadWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the port") << QStringLiteral("4000");
+        QTest::newRow("an address") << QStringLiteral("127.0.0.1");
+        QTest::newRow("a message") << QStringLiteral("Hello, lamp 12345");
+        QTest::newRow("one character") << QStringLiteral("x");
+    }
+    void fieldTextReadWhole()
+    {
+        QFETCH(QString, text);
+        TEdit* edit = m_form->Edit2;
+        edit->Text = fromQString(text);
+        m_form->flush();
+        QAccessibleTextInterface* readable = accessibleOf(edit->Handle())->textInterface();
+        QVERIFY(readable);
+        QCOMPARE(readable->text(0, readable->characterCount()), text);
+        for (int offset = 0; offset < text.size(); ++offset) {
+            int start = -1;
+            int end = -1;
+            readable->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && end == text.size(),
+                qPrintable(QStringLiteral("at %1 the run is %2 to %3").arg(offset).arg(start).arg(end)));
+        }
+        int start = -1;
+        int end = -1;
+        QCOMPARE(readable->textAtOffset(readable->cursorPosition(), QAccessible::LineBoundary, &start, &end), text);
+    }
+
+    // Reached by Tab or Shift+Tab, a field selects its text as ever, but
+    // only once the key has been handled, and with it the focus reported to
+    // readers: Orca takes a caret's move before the focus's report for the
+    // focus itself, and then says nothing of the field.
+    void selectedAfterTheFocus_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void selectedAfterTheFocus()
+    {
+        QFETCH(bool, backwards);
+        TForm1& form = *m_form;
+        form.Edit2->Text = "Hello";
+        form.Edit3->Text = "127.0.0.1";
+        form.flush();
+        auto* window = static_cast<QWidget*>(form.Handle());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* from = static_cast<QLineEdit*>((backwards ? form.Edit3 : form.Edit1)->Handle());
+        auto* to = static_cast<QLineEdit*>(form.Edit2->Handle());
+        from->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(from->hasFocus());
+
+        QTest::keyClick(from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(to->hasFocus());
+        QCOMPARE(to->selectedText(), QString());
+        QTRY_COMPARE(to->selectedText(), QStringLiteral("Hello"));
+    }
+
+    // A switch of the bulb is announced by the lit or unlit picture's name,
+    // whatever has the focus; in one frame at most once, and only when the
+    // frame shows the bulb changed.
+    void bulbSwitchAnnounced_data()
+    {
+        QTest::addColumn<QStringList>("frames"); // each frame's commands, in order, before it is drawn
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("on") << QStringList { "on" } << QStringList { "Lamp on" };
+        QTest::newRow("on, off, on in three frames")
+            << QStringList { "on", "off", "on" } << QStringList { "Lamp on", "Lamp off", "Lamp on" };
+        QTest::newRow("on twice") << QStringList { "on", "on" } << QStringList { "Lamp on" };
+        QTest::newRow("off while off") << QStringList { "off" } << QStringList {};
+        QTest::newRow("on and off in one frame") << QStringList { "on off" } << QStringList {};
+        QTest::newRow("a flood in one frame, ending lit")
+            << QStringList { QString("on off ").repeated(500) + "on" } << QStringList { "Lamp on" };
+    }
+    void bulbSwitchAnnounced()
+    {
+        QFETCH(QStringList, frames);
+        QFETCH(QStringList, announced);
+        TForm1& form = *m_form;
+        AnnouncementRecorder recorder;
+        for (const QString& frame : frames) {
+            // As the datagram handler switches the bulb.
+            for (const QString& command : frame.split(' ', Qt::SkipEmptyParts)) {
+                form.Image1->Visible = command == "off";
+                form.Image2->Visible = command == "on";
+            }
+            form.flush();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(recorder.announced, announced);
     }
 
 private:

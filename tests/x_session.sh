@@ -36,10 +36,28 @@ start_x_session() {
     sleep 0.5
 }
 
-# Waits up to 10 s for the program's window; sets $window.
+# A session bus of the test's own, and on it the accessibility bus with its
+# registry, which readers and programs find through the session bus's
+# org.a11y.Bus; sets DBUS_SESSION_BUS_ADDRESS, $bus and $launcher.
+start_accessibility_bus() {
+    dbus-daemon --session --fork --nosyslog --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+    bus=$(cat "$work/bus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
+    launcher=$!
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the accessibility bus did not start"
+}
+
+# Waits up to the given seconds (10 when none are given) for the program's
+# window; sets $window.
 find_window() {
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq $((${1:-10} * 10))); do
         window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
         sleep 0.1

@@ -159,6 +159,9 @@ public:
 
 // A picture drawn unscaled from the control's top left corner; assistive
 // technology finds it as an image (a graphic) named by setAccessibleName.
+// Where readers speak nothing of a picture coming into view outside the
+// focus (Orca), a named picture that comes into view is also announced by
+// its name, at most once per turn of the event loop (Qt: a notification).
 class ImagePeer : public ControlPeer { };
 
 // The status line, in the system's status-bar font, with a size grip; it

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtAccessible.h"
+#include "QtLineEdit.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -8,6 +9,8 @@ namespace {
 
 QAccessibleInterface* widgetWithItsRole(const QString&, QObject* object)
 {
+    if (auto* edit = dynamic_cast<LineEdit*>(object))
+        return makeLineEditAccessible(*edit);
     auto* widget = qobject_cast<QWidget*>(object);
     auto* role = dynamic_cast<AccessibleRole*>(object);
     // Everything else keeps Qt's own interface, names and events included.

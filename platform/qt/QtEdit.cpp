@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "QtControls.h"
+#include "QtLineEdit.h"
 #include "QtText.h"
-
-#include <QLineEdit>
 
 namespace {
 
-class EditPeer : public WidgetPeer<backend::EditPeer, QLineEdit> {
+class EditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
 public:
     EditPeer(QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : WidgetPeer(window, place)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 #include "QtAccessible.h"
+#include "QtAnnouncer.h"
 #include "QtControls.h"
 
 #include <QImage>
@@ -39,6 +40,16 @@ private:
 class ImagePeer : public WidgetPeer<backend::ImagePeer, PictureWidget> {
 public:
     using WidgetPeer::WidgetPeer;
+
+    // A named picture that comes into view (the bulb lit or put out) is
+    // announced by its name, as a person sees it change wherever they look.
+    void setVisible(bool visible) override
+    {
+        bool comesIntoView = visible && widget().isHidden();
+        WidgetPeer::setVisible(visible);
+        if (comesIntoView && !widget().accessibleName().isEmpty())
+            Announcer::announce(*widget().parentWidget(), widget().accessibleName());
+    }
 };
 
 } // namespace
