@@ -23,10 +23,13 @@
 namespace {
 
 std::string g_directory; // where the benchmark's programs are
+// Where perf counts each receiver's calls to the system, or empty when perf
+// cannot (no perf, or no tracepoints): the columns then say "–".
+std::string g_callCounts;
 
 struct Receiver {
-    const char* title;
-    const char* program;
+    std::string title;
+    std::string program; // its path
     const char* platform; // Qt platform, or nullptr
 };
 
@@ -45,15 +48,61 @@ constexpr int kFullSpeedRounds = 5;
 struct Run {
     unsigned long long sent = 0;
     ReceiverReport report;
+    // Over the receiver's whole life, start-up included; -1 when not counted.
+    double systemCalls = -1;
+    double receiveCalls = -1; // recvmmsg and recvfrom
 };
+
+// The three counters perf wrote, in the order asked.
+bool readCallCounts(Run& run)
+{
+    std::FILE* file = std::fopen(g_callCounts.c_str(), "r");
+    if (!file)
+        return false;
+    double counts[3] = { -1, -1, -1 };
+    int found = 0;
+    char line[512];
+    while (found < 3 && std::fgets(line, sizeof line, file)) {
+        if (line[0] >= '0' && line[0] <= '9')
+            counts[found++] = std::strtod(line, nullptr);
+    }
+    std::fclose(file);
+    if (found != 3)
+        return false;
+    run.systemCalls = counts[0];
+    run.receiveCalls = counts[1] + counts[2];
+    return true;
+}
+
+std::vector<std::string> counted(std::vector<std::string> command)
+{
+    if (g_callCounts.empty())
+        return command;
+    std::vector<std::string> perf = { "/usr/bin/perf", "stat", "-x,", "-o", g_callCounts, "-e",
+        "raw_syscalls:sys_enter,syscalls:sys_enter_recvmmsg,syscalls:sys_enter_recvfrom", "--" };
+    perf.insert(perf.end(), command.begin(), command.end());
+    return perf;
+}
+
+void runWith(Child& child, const Receiver& receiver, const Mix& mix, double rate, Run& run);
 
 Run runOnce(const Receiver& receiver, const Mix& mix, double rate)
 {
     Run run;
-    Child child({ g_directory + "/" + receiver.program }, receiver.platform);
+    {
+        Child child(counted({ receiver.program }), receiver.platform);
+        runWith(child, receiver, mix, rate, run);
+    }
+    if (!g_callCounts.empty())
+        readCallCounts(run);
+    return run;
+}
+
+void runWith(Child& child, const Receiver& receiver, const Mix& mix, double rate, Run& run)
+{
     if (child.readLine() != "ready\n") {
-        std::fprintf(stderr, "%s did not start\n", receiver.program);
-        return run;
+        std::fprintf(stderr, "%s did not start\n", receiver.program.c_str());
+        return;
     }
     unsigned long long count = rate > 0 ? static_cast<unsigned long long>(rate * kSecondsPerRate) : mix.fullSpeedCount;
     std::vector<std::string> flood = { g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name,
@@ -65,8 +114,7 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate)
     }
     child.closeInput();
     if (!parseReport(child.readLine().c_str(), run.report))
-        std::fprintf(stderr, "%s gave no report\n", receiver.program);
-    return run;
+        std::fprintf(stderr, "%s gave no report\n", receiver.program.c_str());
 }
 
 double median(std::vector<double> values)
@@ -105,6 +153,8 @@ struct Figures {
     std::vector<double> fullSpeedLosses;
     std::vector<double> cpuPerDatagramUs;
     std::vector<double> ratios; // to the ceiling's rate in the same round
+    std::vector<double> receiveCallsPerDatagram;
+    std::vector<double> systemCallsPerDatagram;
     double worstGap = -1;
     double worstBusy = -1;
     long idle = 0;
@@ -159,6 +209,11 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
             f.fullSpeedLosses.push_back(lossOf(run));
             if (ceiling > 0)
                 f.ratios.push_back(rate / ceiling);
+            if (run.report.received > 0 && run.systemCalls >= 0) {
+                const auto received = static_cast<double>(run.report.received);
+                f.receiveCallsPerDatagram.push_back(run.receiveCalls / received);
+                f.systemCallsPerDatagram.push_back(run.systemCalls / received);
+            }
             if (run.report.received > 0)
                 f.cpuPerDatagramUs.push_back(
                     static_cast<double>(run.report.cpuNs) / 1e3 / static_cast<double>(run.report.received));
@@ -167,9 +222,10 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
 
     std::printf("\n%s\n\n", mix.title);
     std::printf(
-        "| receiver | handled/s | ratio | CPU per datagram | loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed "
-        "| worst stall (thread on CPU) | RSS idle | flood peak − idle |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| receiver | handled/s | ratio | CPU per datagram | receive calls per datagram | system calls per datagram "
+        "| loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed | worst stall (thread on CPU) | RSS idle "
+        "| flood peak − idle |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Figures& f = figures[i];
         char ratio[16];
@@ -177,10 +233,17 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
         char cpu[32];
         std::snprintf(cpu, sizeof cpu, "%.2f µs", median(f.cpuPerDatagramUs));
         std::string stall = f.worstGap < 0 ? "–" : milliseconds(f.worstGap) + " (" + milliseconds(f.worstBusy) + ")";
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title,
-            thousands(median(f.fullSpeedRates)).c_str(), ratio, cpu, f.losses[0].c_str(), f.losses[1].c_str(),
-            f.losses[2].c_str(), f.losses[3].c_str(), percent(median(f.fullSpeedLosses)).c_str(), stall.c_str(),
-            megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
+        auto calls = [](const std::vector<double>& perDatagram) {
+            char text[32] = "–";
+            if (!perDatagram.empty())
+                std::snprintf(text, sizeof text, "%.3f", median(perDatagram));
+            return std::string(text);
+        };
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+            receivers[i].title.c_str(), thousands(median(f.fullSpeedRates)).c_str(), ratio, cpu,
+            calls(f.receiveCallsPerDatagram).c_str(), calls(f.systemCallsPerDatagram).c_str(), f.losses[0].c_str(),
+            f.losses[1].c_str(), f.losses[2].c_str(), f.losses[3].c_str(), percent(median(f.fullSpeedLosses)).c_str(),
+            stall.c_str(), megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
     }
     std::fflush(stdout);
 }
@@ -244,15 +307,35 @@ int main(int argc, char** argv)
     bool withDisplay = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     // "--quick" runs the small mix only and "--startup" start-up only, for a
     // look while working.
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    bool startupOnly = argc > 1 && std::strcmp(argv[1], "--startup") == 0;
+    // "--before DIR" adds the lamp receiver that an earlier build left in
+    // DIR, run in the same rounds as this one's: a before and an after.
+    bool quick = false;
+    bool startupOnly = false;
+    std::string before;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--startup") == 0)
+            startupOnly = true;
+        else if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc)
+            before = argv[++i];
+    }
+    const std::string callCounts = "/tmp/udplamp-bench-calls." + std::to_string(::getpid());
+    if (std::system(("/usr/bin/perf stat -x, -o " + callCounts
+            + " -e raw_syscalls:sys_enter,syscalls:sys_enter_recvmmsg -- true >/dev/null 2>&1")
+                        .c_str())
+        == 0)
+        g_callCounts = callCounts;
 
     std::vector<Receiver> receivers = {
-        { "bare recvmmsg (ceiling)", "bare_receiver", nullptr },
-        { "udplamp, offscreen", "lamp_receiver", "offscreen" },
+        { "bare recvmmsg (ceiling)", g_directory + "/bare_receiver", nullptr },
+        { "udplamp, offscreen", g_directory + "/lamp_receiver", "offscreen" },
     };
     if (withDisplay)
-        receivers.push_back({ "udplamp, Xvfb window", "lamp_receiver", "xcb" });
+        receivers.push_back({ "udplamp, Xvfb window", g_directory + "/lamp_receiver", "xcb" });
+    if (!before.empty())
+        receivers.push_back({ "udplamp before, " + std::string(withDisplay ? "Xvfb window" : "offscreen"),
+            before + "/lamp_receiver", withDisplay ? "xcb" : "offscreen" });
 
     const Mix mixes[] = {
         { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 500'000 },
@@ -262,6 +345,9 @@ int main(int argc, char** argv)
     std::printf("udplamp benchmark: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
                 "sender core goes\n",
         ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate);
+    std::printf("calls to the system: %s\n",
+        g_callCounts.empty() ? "not counted (perf cannot count tracepoints here)"
+                             : "counted by perf over each receiver's whole life, start-up included");
     for (const Mix& mix : mixes) {
         if (startupOnly)
             break;

@@ -10,11 +10,14 @@
 #include "qt/QtVisibleText.h"
 
 #include <QClipboard>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 using namespace std::string_literals;
 
@@ -287,6 +290,40 @@ private slots:
         QVERIFY(lit());
         QTRY_COMPARE_WITH_TIMEOUT(widgetText(Form1->Edit2), QStringLiteral("on"), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(widget(Form1->Image2)->isVisible(), 1000);
+    }
+
+    void nestedLoopInAHandlerSleeps()
+    {
+        // A handler that runs an event loop of its own (as a message box
+        // would) while the next datagram waits: the loop must sleep, not wake
+        // again and again for that datagram, and the datagram must wait.
+        TOnReceive counting = Form1->NMUDP1->OnDataReceived;
+        double cpuInsideMs = -1;
+        int handledInside = -1;
+        Form1->NMUDP1->OnDataReceived = [&](TComponent* s, int n, AnsiString ip, int port) {
+            counting(s, n, std::move(ip), port);
+            if (Form1->Edit2->Text.get() != "nest")
+                return;
+            QVERIFY(m_sender.send("after", kPort));
+            timespec start {};
+            timespec end {};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+            QEventLoop loop;
+            QTimer::singleShot(200, &loop, &QEventLoop::quit);
+            loop.exec();
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+            cpuInsideMs = static_cast<double>(end.tv_sec - start.tv_sec) * 1e3
+                + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+            handledInside = m_handled;
+        };
+        const int before = m_handled;
+        QVERIFY(m_sender.send("nest", kPort));
+        QTRY_COMPARE_WITH_TIMEOUT(m_handled, before + 2, 5000);
+        Form1->NMUDP1->OnDataReceived = counting;
+        QCOMPARE(handledInside, before + 1);
+        QCOMPARE(Form1->Edit2->Text.get(), "after"s);
+        // A spinning loop takes the whole 200 ms of CPU; a sleeping one next to none.
+        QVERIFY2(cpuInsideMs >= 0 && cpuInsideMs < 50, qPrintable(QString::number(cpuInsideMs) + " ms of CPU"));
     }
 
     void cleanupTestCase()

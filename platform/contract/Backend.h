@@ -84,6 +84,12 @@ public:
     virtual ~SocketWatcher() = default;
     // No onReadable from now on; may be called from inside onReadable.
     virtual void stop() = 0;
+    // No onReadable until rearm, however much data waits, and no cost meanwhile:
+    // the core disarms a watcher while its call runs, so that an event loop
+    // nested in a handler does not wake again and again for the datagram that
+    // waits. Both may be called from inside onReadable.
+    virtual void disarm() = 0;
+    virtual void rearm() = 0;
 };
 
 // Calls onReadable from the event loop while data waits on the socket (a file

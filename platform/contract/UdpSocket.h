@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 struct DatagramSender {
     std::uint32_t address = 0; // host byte order
@@ -13,8 +15,8 @@ struct DatagramSender {
 
 class UdpSocket {
 public:
-    UdpSocket() = default;
-    ~UdpSocket() { close(); }
+    UdpSocket();
+    ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
 
@@ -26,15 +28,23 @@ public:
     bool isOpen() const { return m_handle != kNoHandle; }
     std::intptr_t handle() const { return m_handle; }
 
-    // Reads the next waiting datagram whole into the buffer. Returns its length
-    // (0 for an empty datagram), or -1 when none is waiting or the read failed.
-    long receive(char* buffer, std::size_t capacity, DatagramSender& sender);
+    // Reads up to count (at most kMaxBatch) waiting datagrams, each whole, in
+    // their order of arrival, with as few calls to the system as it can: one
+    // on Linux. Returns how many were read; 0 when none waits or the read
+    // failed. They stay readable through datagram() and sender() until the
+    // next receive.
+    int receive(int count);
+    std::string_view datagram(int index) const;
+    DatagramSender sender(int index) const;
 
     static constexpr std::intptr_t kNoHandle = -1;
+    static constexpr int kMaxBatch = 64;
+    // The largest payload an IPv4 UDP datagram can carry.
+    static constexpr std::size_t kMaxDatagram = 65507;
+
+    struct Batch; // where a receive puts what it read; the system's own layout
 
 private:
     std::intptr_t m_handle = kNoHandle;
+    std::unique_ptr<Batch> m_batch;
 };
-
-// "a.b.c.d" into the buffer, no leading zeros; returns the text's length (at most 15).
-std::size_t formatIPv4(std::uint32_t address, char (&buffer)[16]);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "UdpSocket.h"
+#include "FormatIPv4.h"
 
 #include <charconv>
 

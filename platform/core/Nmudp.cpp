@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Nmudp.h"
 
+#include "FormatIPv4.h"
 #include "MonotonicClock.h"
 #include "StoredValue.h"
 
@@ -15,7 +16,6 @@ UDPSockError::UDPSockError(int code)
 
 TNMUDP::TNMUDP(TComponent* owner)
     : TComponent(owner)
-    , m_datagram(kMaxDatagram)
 {
 }
 
@@ -35,6 +35,7 @@ bool TNMUDP::readProperty(std::string_view name, const StoredValue& value)
 void TNMUDP::propertyChanged()
 {
     m_watch.stop();
+    ++m_opened;
     if (int error = m_socket.open(LocalPort))
         throw UDPSockError(error);
     m_watch.start(m_socket.handle(), [this] { announceWaitingDatagrams(); });
@@ -43,17 +44,22 @@ void TNMUDP::propertyChanged()
 void TNMUDP::announceWaitingDatagrams()
 {
     const auto start = MonotonicClock::now();
-    for (int i = 0; i < kBatchLimit && m_socket.isOpen(); ++i) {
-        // A slow system (or a slow handler) ends the batch early, so that a
-        // wake never holds the window for long.
-        if (i > 0 && MonotonicClock::now() - start >= kBatchTime)
-            return;
-        DatagramSender sender;
-        long size = m_socket.receive(m_datagram.data(), m_datagram.size(), sender);
-        if (size < 0)
-            return;
-        announceDatagram(std::string_view(m_datagram.data(), static_cast<std::size_t>(size)), sender);
-    }
+    const unsigned opened = m_opened;
+    const int asked = m_batchSize;
+    const int received = m_socket.receive(asked);
+    // A handler that sets LocalPort releases the socket, and with it the
+    // datagrams of the batch that are not announced yet, as if they had still
+    // been waiting in it.
+    for (int i = 0; i < received && m_opened == opened; ++i)
+        announceDatagram(m_socket.datagram(i), m_socket.sender(i));
+    if (m_opened != opened || received == 0)
+        return;
+
+    const auto took = MonotonicClock::now() - start;
+    if (took > batchTime)
+        m_batchSize = std::max(1, static_cast<int>(received * batchTime / took));
+    else if (received == asked)
+        m_batchSize = std::min(kBatchLimit, asked * 2);
 }
 
 void TNMUDP::announceDatagram(std::string_view payload, const DatagramSender& sender)

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <string_view>
-#include <vector>
 
 // A socket that cannot be made or bound: "Unknown Error No. " and the system's code.
 class UDPSockError : public Exception {
@@ -41,12 +40,19 @@ public:
     void announceDatagram(std::string_view payload, const DatagramSender& sender);
 
     // Datagrams announced per wake of the event loop, at most this many and
-    // for at most this long, so that painting and input are never starved
-    // however fast datagrams come.
-    static constexpr int kBatchLimit = 64;
+    // for about this long, so that painting and input are never starved
+    // however fast datagrams come. A wake reads its datagrams in one go and
+    // reads the clock twice, never per datagram, so the time is kept by
+    // sizing the next wake's batch from how long this one took: it doubles
+    // while a batch is over in time, and shrinks to what fits when one is
+    // not, so that with slow handlers a wake still ends after about kBatchTime.
+    static constexpr int kBatchLimit = UdpSocket::kMaxBatch;
     static constexpr std::chrono::milliseconds kBatchTime { 2 };
-    // The largest payload an IPv4 UDP datagram can carry: every datagram is read whole.
-    static constexpr std::size_t kMaxDatagram = 65507;
+    // kBatchTime, unless a test widens it to see the count's bound alone on a
+    // system too slow to fill a batch in that time.
+    std::chrono::nanoseconds batchTime = kBatchTime;
+    // Every datagram is read whole, up to the largest an IPv4 UDP datagram can carry.
+    static constexpr std::size_t kMaxDatagram = UdpSocket::kMaxDatagram;
 
 protected:
     void propertyChanged() override;
@@ -56,8 +62,11 @@ private:
 
     UdpSocket m_socket;
     SocketWatch m_watch;
-    // Read into once per datagram, allocated once.
-    std::vector<char> m_datagram;
+    // How many datagrams the next wake reads, from 1 up to kBatchLimit.
+    int m_batchSize = 1;
+    // Counts the sockets opened, so that a batch read from a socket that a
+    // handler has since replaced is not announced further.
+    unsigned m_opened = 0;
     // The datagram being announced, empty between announcements.
     std::string_view m_announced;
 };

@@ -3,9 +3,9 @@
 // Watches a socket through the backend's watcher, with the rules that hold
 // whatever the toolkit: a call never starts while another runs (a handler may
 // run a nested event loop, and a datagram must not overtake the one it is
-// handling), a watch ended from inside its own call is destroyed only after
-// that call, and once a call has failed (the error is ending the program)
-// none follows.
+// handling), the watcher is disarmed while a call runs (so that such a nested
+// loop sleeps instead of waking for the datagram that waits), a watch ended from inside its own call is destroyed only
+// after that call, and once a call has failed (the error is ending the program) none follows.
 
 #include "Backend.h"
 

@@ -13,7 +13,33 @@ namespace {
 // at its own maximum.
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
+// Each datagram gets a slot of its own that holds the largest one whole, so a
+// handler may read any datagram of the batch in full. The slots are one
+// allocation that is never written before the system writes a datagram into
+// it, so the memory really used follows the datagrams' sizes: a page or two a
+// slot for small ones, the whole 4 MB only for a batch of the largest.
+constexpr std::size_t kSlotBytes = 65536;
+static_assert(kSlotBytes >= UdpSocket::kMaxDatagram);
+
 } // namespace
+
+struct UdpSocket::Batch {
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kMaxBatch * kSlotBytes);
+    mmsghdr headers[kMaxBatch];
+    iovec slots[kMaxBatch];
+    sockaddr_in senders[kMaxBatch];
+    int count = 0;
+};
+
+UdpSocket::UdpSocket()
+    : m_batch(std::make_unique<Batch>())
+{
+}
+
+UdpSocket::~UdpSocket()
+{
+    close();
+}
 
 int UdpSocket::open(int port)
 {
@@ -43,20 +69,41 @@ void UdpSocket::close()
     if (m_handle != kNoHandle)
         ::close(static_cast<int>(m_handle));
     m_handle = kNoHandle;
+    m_batch->count = 0;
 }
 
-long UdpSocket::receive(char* buffer, std::size_t capacity, DatagramSender& sender)
+int UdpSocket::receive(int count)
 {
-    sockaddr_in from {};
-    socklen_t fromLength = sizeof from;
-    ssize_t size;
+    Batch& batch = *m_batch;
+    batch.count = 0;
+    if (m_handle == kNoHandle || count <= 0)
+        return 0;
+    if (count > kMaxBatch)
+        count = kMaxBatch;
+    for (int i = 0; i < count; ++i) {
+        batch.slots[i] = { batch.bytes.get() + static_cast<std::size_t>(i) * kSlotBytes, kSlotBytes };
+        batch.headers[i] = {};
+        batch.headers[i].msg_hdr.msg_name = &batch.senders[i];
+        batch.headers[i].msg_hdr.msg_namelen = sizeof batch.senders[i];
+        batch.headers[i].msg_hdr.msg_iov = &batch.slots[i];
+        batch.headers[i].msg_hdr.msg_iovlen = 1;
+    }
+    int received;
     do {
-        size = ::recvfrom(static_cast<int>(m_handle), buffer, capacity, MSG_DONTWAIT,
-            reinterpret_cast<sockaddr*>(&from), &fromLength);
-    } while (size < 0 && errno == EINTR);
-    if (size < 0)
-        return -1;
-    sender.address = ntohl(from.sin_addr.s_addr);
-    sender.port = ntohs(from.sin_port);
-    return static_cast<long>(size);
+        received = ::recvmmsg(
+            static_cast<int>(m_handle), batch.headers, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+    } while (received < 0 && errno == EINTR);
+    batch.count = received < 0 ? 0 : received;
+    return batch.count;
+}
+
+std::string_view UdpSocket::datagram(int index) const
+{
+    return { static_cast<const char*>(m_batch->slots[index].iov_base), m_batch->headers[index].msg_len };
+}
+
+DatagramSender UdpSocket::sender(int index) const
+{
+    const sockaddr_in& from = m_batch->senders[index];
+    return { ntohl(from.sin_addr.s_addr), ntohs(from.sin_port) };
 }

@@ -14,6 +14,8 @@ public:
     }
 
     void stop() override { m_notifier.setEnabled(false); }
+    void disarm() override { m_notifier.setEnabled(false); }
+    void rearm() override { m_notifier.setEnabled(true); }
 
 private:
     QSocketNotifier m_notifier;

@@ -9,6 +9,7 @@
 struct LoopWait::Entry {
     HANDLE event;
     std::function<void()> onSet;
+    bool armed = true;
 };
 
 namespace {
@@ -63,7 +64,7 @@ bool dispatchQueued()
 } // namespace
 
 LoopWait::LoopWait(HANDLE event, std::function<void()> onSet)
-    : m_entry(std::make_shared<Entry>(Entry { event, std::move(onSet) }))
+    : m_entry(std::make_shared<Entry>(Entry { event, std::move(onSet), true }))
 {
     waits().push_back(m_entry);
 }
@@ -72,6 +73,11 @@ LoopWait::~LoopWait()
 {
     auto& all = waits();
     all.erase(std::remove(all.begin(), all.end(), m_entry), all.end());
+}
+
+void LoopWait::setArmed(bool armed)
+{
+    m_entry->armed = armed;
 }
 
 // Why not GetMessage, with the socket announced by a window message
@@ -90,15 +96,21 @@ LoopWait::~LoopWait()
 void runMessageLoop()
 {
     std::vector<HANDLE> events;
+    std::vector<std::shared_ptr<LoopWait::Entry>> armed;
     while (dispatchQueued()) {
         events.clear();
-        for (const auto& entry : waits())
-            events.push_back(entry->event);
-        const auto count = static_cast<DWORD>(std::min<std::size_t>(events.size(), MAXIMUM_WAIT_OBJECTS - 1));
+        armed.clear();
+        for (const auto& entry : waits()) {
+            if (entry->armed && events.size() < MAXIMUM_WAIT_OBJECTS - 1) {
+                events.push_back(entry->event);
+                armed.push_back(entry);
+            }
+        }
+        const auto count = static_cast<DWORD>(events.size());
         DWORD woken = MsgWaitForMultipleObjectsEx(count, events.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken >= WAIT_OBJECT_0 && woken < WAIT_OBJECT_0 + count) {
             // Held here, as the call may end its own wait.
-            std::shared_ptr<LoopWait::Entry> entry = waits()[woken - WAIT_OBJECT_0];
+            std::shared_ptr<LoopWait::Entry> entry = armed[woken - WAIT_OBJECT_0];
             entry->onSet();
         }
     }

@@ -20,6 +20,9 @@ public:
     LoopWait(const LoopWait&) = delete;
     LoopWait& operator=(const LoopWait&) = delete;
 
+    // While disarmed, the loop does not wait on the event, set or not.
+    void setArmed(bool armed);
+
     struct Entry;
 
 private:

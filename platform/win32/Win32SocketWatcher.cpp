@@ -16,15 +16,13 @@ class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
         : m_socket(static_cast<SOCKET>(socket))
-        , m_event(WSACreateEvent())
+        // Auto-reset: the wait that wakes for it also resets it, which spares
+        // a call to the system per batch. Every receive that leaves data
+        // waiting sets it again, so a datagram that came during the batch
+        // still wakes the loop.
+        , m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr))
     {
-        // Every receive that leaves data waiting sets the event again, so it
-        // is reset before a batch, never after: a datagram that came during
-        // the batch still wakes the loop.
-        m_wait = std::make_unique<LoopWait>(m_event, [event = m_event, onReadable = std::move(onReadable)] {
-            WSAResetEvent(event);
-            onReadable();
-        });
+        m_wait = std::make_unique<LoopWait>(m_event, std::move(onReadable));
         WSAEventSelect(m_socket, m_event, FD_READ);
     }
 
@@ -32,7 +30,7 @@ public:
     ~Win32SocketWatcher() override
     {
         stop();
-        WSACloseEvent(m_event);
+        CloseHandle(m_event);
     }
 
     void stop() override
@@ -41,6 +39,18 @@ public:
             return;
         WSAEventSelect(m_socket, nullptr, 0);
         m_wait.reset();
+    }
+
+    // The loop leaves the event alone meanwhile: no call to the system either way.
+    void disarm() override
+    {
+        if (m_wait)
+            m_wait->setArmed(false);
+    }
+    void rearm() override
+    {
+        if (m_wait)
+            m_wait->setArmed(true);
     }
 
 private:

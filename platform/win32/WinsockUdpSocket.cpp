@@ -22,7 +22,29 @@ int failWith(SOCKET socket)
     return error;
 }
 
+// As on Linux, a slot per datagram that holds the largest whole, and memory
+// that is only used as datagrams are written into it.
+constexpr std::size_t kSlotBytes = 65536;
+static_assert(kSlotBytes >= UdpSocket::kMaxDatagram);
+
 } // namespace
+
+struct UdpSocket::Batch {
+    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kMaxBatch * kSlotBytes);
+    int sizes[kMaxBatch];
+    sockaddr_in senders[kMaxBatch];
+    int count = 0;
+};
+
+UdpSocket::UdpSocket()
+    : m_batch(std::make_unique<Batch>())
+{
+}
+
+UdpSocket::~UdpSocket()
+{
+    close();
+}
 
 int UdpSocket::open(int port)
 {
@@ -60,17 +82,40 @@ void UdpSocket::close()
     closesocket(static_cast<SOCKET>(m_handle));
     WSACleanup();
     m_handle = kNoHandle;
+    m_batch->count = 0;
 }
 
-long UdpSocket::receive(char* buffer, std::size_t capacity, DatagramSender& sender)
+// Windows Sockets reads one datagram a call. The batch ends at the first call
+// that finds none, or as soon as it is full, which saves that failing call.
+int UdpSocket::receive(int count)
 {
-    sockaddr_in from {};
-    int fromLength = sizeof from;
-    int size = recvfrom(static_cast<SOCKET>(m_handle), buffer, static_cast<int>(capacity), 0,
-        reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (size == SOCKET_ERROR)
-        return -1;
-    sender.address = ntohl(from.sin_addr.s_addr);
-    sender.port = ntohs(from.sin_port);
-    return size;
+    Batch& batch = *m_batch;
+    batch.count = 0;
+    if (m_handle == kNoHandle)
+        return 0;
+    if (count > kMaxBatch)
+        count = kMaxBatch;
+    while (batch.count < count) {
+        const int i = batch.count;
+        int fromLength = sizeof batch.senders[i];
+        int size = recvfrom(static_cast<SOCKET>(m_handle), batch.bytes.get() + static_cast<std::size_t>(i) * kSlotBytes,
+            static_cast<int>(kSlotBytes), 0, reinterpret_cast<sockaddr*>(&batch.senders[i]), &fromLength);
+        if (size == SOCKET_ERROR)
+            break;
+        batch.sizes[i] = size;
+        ++batch.count;
+    }
+    return batch.count;
+}
+
+std::string_view UdpSocket::datagram(int index) const
+{
+    return { m_batch->bytes.get() + static_cast<std::size_t>(index) * kSlotBytes,
+        static_cast<std::size_t>(m_batch->sizes[index]) };
+}
+
+DatagramSender UdpSocket::sender(int index) const
+{
+    const sockaddr_in& from = m_batch->senders[index];
+    return { ntohl(from.sin_addr.s_addr), ntohs(from.sin_port) };
 }

@@ -45,6 +45,7 @@ struct Toolkit {
     std::vector<HeadlessWindow*> windows;
     int loopDepth = 0;
     bool quitting = false;
+    long socketWaits = 0;
 };
 
 // Never destroyed: forms, and so windows and watchers, may go at the
@@ -75,10 +76,13 @@ public:
     }
     ~HeadlessWatcher() override { forget(toolkit().watchers, this); }
     void stop() override { stopped = true; }
+    void disarm() override { armed = false; }
+    void rearm() override { armed = true; }
 
     const std::intptr_t socket;
     const std::function<void()> onReadable;
     bool stopped = false;
+    bool armed = true;
 };
 
 class HeadlessWindow : public backend::WindowPeer, public headless::Window {
@@ -208,12 +212,13 @@ std::vector<HeadlessWatcher*> waitForSockets(Clock::duration wait)
     timeout.tv_sec = static_cast<decltype(timeout.tv_sec)>(micros.count() / 1000000);
     timeout.tv_usec = static_cast<decltype(timeout.tv_usec)>(micros.count() % 1000000);
 
+    ++toolkit().socketWaits;
     fd_set readable;
     FD_ZERO(&readable);
     std::vector<HeadlessWatcher*> watched;
     int highest = -1;
     for (HeadlessWatcher* watcher : toolkit().watchers) {
-        if (watcher->stopped)
+        if (watcher->stopped || !watcher->armed)
             continue;
 #ifdef _WIN32
         FD_SET(static_cast<SOCKET>(watcher->socket), &readable);
@@ -283,7 +288,7 @@ bool turn(Clock::time_point deadline)
     const Clock::time_point until
         = state.posted.empty() ? std::min(deadline, nextFrame.value_or(deadline)) : Clock::now();
     for (HeadlessWatcher* watcher : waitForSockets(until - Clock::now())) {
-        if (alive(state.watchers, watcher) && !watcher->stopped)
+        if (alive(state.watchers, watcher) && !watcher->stopped && watcher->armed)
             watcher->onReadable();
         if (state.quitting)
             break;
@@ -367,6 +372,11 @@ std::vector<ErrorBox>& errorBoxes()
 void setScreenPixelsPerInch(int pixelsPerInch)
 {
     toolkit().pixelsPerInch = pixelsPerInch;
+}
+
+long socketWaits()
+{
+    return toolkit().socketWaits;
 }
 
 void post(std::function<void()> action)

@@ -82,6 +82,10 @@ const std::string& applicationTitle();
 // The screen's resolution that screenPixelsPerInch reports (120 at the start).
 void setScreenPixelsPerInch(int pixelsPerInch);
 
+// How many times the event loop has waited for its sockets (one select()
+// each): a loop that wakes at once again and again is spinning.
+long socketWaits();
+
 // Runs the call from the event loop, as a user's action would arrive.
 void post(std::function<void()> action);
 

@@ -5,7 +5,7 @@
 #include "AccessibleText.h"
 #include "AnsiCodePage.h"
 #include "ApplicationRules.h"
-#include "UdpSocket.h"
+#include "FormatIPv4.h"
 
 #include <doctest/doctest.h>
 

@@ -9,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <stdexcept>
@@ -274,12 +275,15 @@ TEST_CASE("a handler that runs an event loop of its own sees the next datagram o
     std::vector<std::string> seen;
     int handledInsideTheLoop = -1;
     std::string shownInsideTheLoop;
+    long wakesInsideTheLoop = -1;
     lamp.form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int port) {
         handler(sender, bytes, std::move(from), port);
         seen.push_back(lamp.form->Edit2->Text.get());
         if (seen.size() == 1) {
             // The second datagram waits on the socket all this time.
+            const long wakesBefore = headless::socketWaits();
             headless::runEventLoopUntil([] { return false; }, 200ms);
+            wakesInsideTheLoop = headless::socketWaits() - wakesBefore;
             handledInsideTheLoop = lamp.handled;
             shownInsideTheLoop = peerOf(*lamp.form->Edit2).text;
         }
@@ -292,56 +296,139 @@ TEST_CASE("a handler that runs an event loop of its own sees the next datagram o
     CHECK(seen == std::vector<std::string> { "first", "second" });
     // The inner loop went on painting meanwhile.
     CHECK(shownInsideTheLoop == "first");
+    // ...and slept otherwise: it woke for its frame and its deadline, not again
+    // and again for the datagram that waited (a spin wakes thousands of times).
+    CHECK(wakesInsideTheLoop >= 1);
+    CHECK(wakesInsideTheLoop <= 20);
 }
 
-TEST_CASE("closing the main form ends the event loop; closing another does not")
+TEST_CASE("LocalPort set while listening moves to the new port and releases the old one")
 {
-    TForm1* mainMade = nullptr;
-    Application->CreateForm(mainMade, definitionOnPort(freeUdpPort()));
-    const std::unique_ptr<TForm1> mainForm(mainMade);
-    TForm1* otherMade = nullptr;
-    Application->CreateForm(otherMade, definitionOnPort(freeUdpPort()));
-    const std::unique_ptr<TForm1> other(otherMade);
-    REQUIRE(Application->MainForm == mainForm.get());
-    mainForm->Show();
-    other->Show();
+    // From outside a handler, and from inside one with a datagram of the old
+    // port still waiting behind the one being handled.
+    for (const bool fromTheHandler : { false, true }) {
+        const std::string when = fromTheHandler ? "from OnDataReceived" : "between datagrams";
+        INFO(when);
+        ListeningForm lamp;
+        const int oldPort = lamp.port;
+        const int newPort = freeUdpPort();
+        TOnReceive handler = lamp.form->NMUDP1->OnDataReceived;
+        std::vector<std::string> seen;
+        std::string readAfterTheMove;
+        lamp.form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int port) {
+            handler(sender, bytes, std::move(from), port);
+            if (lamp.form->Edit2->Text.get() != "warm")
+                seen.push_back(lamp.form->Edit2->Text.get());
+            if (fromTheHandler && seen.size() == 1) {
+                lamp.form->NMUDP1->LocalPort = newPort;
+                // The datagram being handled stays readable whole.
+                char buffer[16];
+                int count = 0;
+                lamp.form->NMUDP1->ReadBuffer(buffer, sizeof buffer, count);
+                readAfterTheMove.assign(buffer, static_cast<std::size_t>(count));
+            }
+        };
 
-    headless::post([&] { windowOf(*other).requestClose(); });
-    CHECK(!headless::runEventLoopUntil([] { return false; }, 100ms));
-    CHECK(!windowOf(*other).shown);
+        if (fromTheHandler) {
+            // Enough datagrams first that the batch grows, so that the one
+            // after "first" is read with it and must still be dropped.
+            for (int i = 0; i < 63; ++i)
+                REQUIRE(lamp.sender.send("warm", oldPort));
+            REQUIRE(lamp.sender.send("first", oldPort));
+            REQUIRE(lamp.sender.send("dropped", oldPort));
+            REQUIRE(headless::runEventLoopUntil([&] { return seen.size() == 1; }));
+            CHECK(readAfterTheMove == "first");
+        } else {
+            REQUIRE(lamp.deliver("first"));
+            lamp.form->NMUDP1->LocalPort = newPort;
+        }
+        CHECK(lamp.form->NMUDP1->LocalPort.get() == newPort);
 
-    headless::post([&] { windowOf(*mainForm).requestClose(); });
-    CHECK(headless::runEventLoopUntil([] { return false; }, 2000ms));
-    CHECK(!windowOf(*mainForm).shown);
+        // The old port is free for anyone, and nothing sent there is announced.
+        TestSocket taker;
+        CHECK(taker.bind(oldPort) == oldPort);
+        REQUIRE(lamp.sender.send("lost", oldPort));
+        REQUIRE(lamp.sender.send("second", newPort));
+        CHECK(headless::runEventLoopUntil([&] { return seen.size() >= 2; }));
+        CHECK(!headless::runEventLoopUntil([&] { return seen.size() > 2; }, 100ms));
+        CHECK(seen == std::vector<std::string> { "first", "second" });
+    }
 }
 
-// The application keeps the error that ended its loop for good, so this is
-// the one case that calls Run.
-TEST_CASE("a handler's error ends the loop, Run throws it, and no datagram is announced after it")
+namespace {
+
+// The datagrams handled in each wake of the loop: the handler posts an action
+// at the first datagram of a wake, which runs only once the wake is over.
+// Datagrams whose text starts with "s" keep the handler busy for 1 ms.
+struct WakeSizes {
+    explicit WakeSizes(ListeningForm& lamp)
+    {
+        lamp.form->NMUDP1->OnDataReceived = [this, &lamp](TComponent*, int, AnsiString, int) {
+            char first = 0;
+            int count = 0;
+            lamp.form->NMUDP1->ReadBuffer(&first, 1, count);
+            if (sizes.empty() || closed) {
+                sizes.push_back(0);
+                slow.push_back(false);
+                closed = false;
+                headless::post([this] { closed = true; });
+            }
+            ++sizes.back();
+            if (first == 's') {
+                slow.back() = true;
+                // Busy, not asleep: a slow handler as the loop sees one.
+                const auto until = std::chrono::steady_clock::now() + 1ms;
+                while (std::chrono::steady_clock::now() < until) { }
+            }
+            ++lamp.handled;
+        };
+    }
+    std::vector<int> sizes;
+    std::vector<bool> slow; // whether a wake held a slow datagram
+    bool closed = false;
+};
+
+} // namespace
+
+TEST_CASE("a wake announces at most the batch's count, and about the batch's time, of a queue of datagrams")
 {
-    const int port = freeUdpPort();
-    TForm1* made = nullptr;
-    Application->CreateForm(made, definitionOnPort(port));
-    const std::unique_ptr<TForm1> form(made);
-    REQUIRE(Application->MainForm == form.get());
-    int handled = 0;
-    TOnReceive handler = form->NMUDP1->OnDataReceived;
-    form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int fromPort) {
-        handler(sender, bytes, std::move(from), fromPort);
-        ++handled;
-        throw std::bad_alloc();
-    };
-
-    TestSocket sender;
-    REQUIRE(sender.send("first", port));
-    REQUIRE(sender.send("second", port));
-    CHECK_THROWS_WITH_AS(Application->Run(), "Out of memory", EOutOfMemory);
-    CHECK(headless::applicationTitle() == "udplamp");
-    CHECK(windowOf(*form).shown);
-    CHECK(handled == 1);
-    CHECK(form->Edit2->Text.get() == "first");
-
-    REQUIRE(sender.send("third", port));
-    CHECK(!headless::runEventLoopUntil([&] { return handled > 1; }, 300ms));
-    CHECK(handled == 1);
+    static_assert(TNMUDP::kBatchLimit == 64 && TNMUDP::kBatchTime == 2ms);
+    SUBCASE("the count")
+    {
+        ListeningForm lamp;
+        // Out of the way, so that a slow system (Wine) still fills a batch.
+        lamp.form->NMUDP1->batchTime = 1h;
+        WakeSizes wakes(lamp);
+        constexpr int kQuick = 1000;
+        for (int i = 0; i < kQuick; ++i)
+            REQUIRE(lamp.sender.send("q" + std::to_string(i), lamp.port));
+        REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick; }, 10000ms));
+        INFO("wakes: ", wakes.sizes.size());
+        // A queue this long fills a batch, and none holds more.
+        CHECK(*std::max_element(wakes.sizes.begin(), wakes.sizes.end()) == TNMUDP::kBatchLimit);
+    }
+    SUBCASE("the time")
+    {
+        ListeningForm lamp;
+        WakeSizes wakes(lamp);
+        // Quick handlers first, so that the batch has grown, then slow ones.
+        constexpr int kQuick = 200;
+        constexpr int kSlow = 200;
+        for (int i = 0; i < kQuick + kSlow; ++i)
+            REQUIRE(lamp.sender.send((i < kQuick ? "q" : "s") + std::to_string(i), lamp.port));
+        REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == kQuick + kSlow; }, 10000ms));
+        INFO("wakes: ", wakes.sizes.size());
+        // A wake learns its handlers' pace from the one before, and the first
+        // slow wake may have been mostly quick: from the third slow wake on,
+        // each ends after two 1 ms handlers or, as a batch that took less
+        // doubles, three.
+        const auto firstSlow = std::find(wakes.slow.begin(), wakes.slow.end(), true);
+        REQUIRE(firstSlow != wakes.slow.end());
+        const auto after = static_cast<std::size_t>(firstSlow - wakes.slow.begin()) + 2;
+        REQUIRE(after + 10 < wakes.sizes.size());
+        for (std::size_t i = after; i < wakes.sizes.size(); ++i) {
+            INFO("wake ", i, " of the slow ones");
+            CHECK(wakes.sizes[i] <= 3);
+        }
+    }
 }
