@@ -38,9 +38,14 @@ public:
     DatagramSender sender(int index) const;
 
     static constexpr std::intptr_t kNoHandle = -1;
-    static constexpr int kMaxBatch = 64;
     // The largest payload an IPv4 UDP datagram can carry.
     static constexpr std::size_t kMaxDatagram = 65507;
+    // Every datagram of a batch stays readable whole, so a batch of the
+    // largest needs kMaxBatch times kMaxDatagram bytes: 32 keep that within
+    // 2 MB (2,096,224 bytes) while a flood of small datagrams still costs one
+    // call to the system per 32. Twice as many slots would halve those calls
+    // again, a small gain, for twice the memory in a flood of large ones.
+    static constexpr int kMaxBatch = 32;
 
     struct Batch; // where a receive puts what it read; the system's own layout
 

@@ -24,8 +24,7 @@ int failWith(SOCKET socket)
 
 // As on Linux, a slot per datagram that holds the largest whole, and memory
 // that is only used as datagrams are written into it.
-constexpr std::size_t kSlotBytes = 65536;
-static_assert(kSlotBytes >= UdpSocket::kMaxDatagram);
+constexpr std::size_t kSlotBytes = UdpSocket::kMaxDatagram;
 
 } // namespace
 
