@@ -41,11 +41,13 @@ public:
     // The largest payload an IPv4 UDP datagram can carry.
     static constexpr std::size_t kMaxDatagram = 65507;
     // Every datagram of a batch stays readable whole, so a batch of the
-    // largest needs kMaxBatch times kMaxDatagram bytes: 32 keep that within
-    // 2 MB (2,096,224 bytes) while a flood of small datagrams still costs one
-    // call to the system per 32. Twice as many slots would halve those calls
-    // again, a small gain, for twice the memory in a flood of large ones.
-    static constexpr int kMaxBatch = 32;
+    // largest needs kMaxBatch times kMaxDatagram bytes, and a flood of mixed
+    // sizes soon reaches every page of every slot. 16 slots are 1 MiB
+    // (1,048,112 bytes), which leaves room within a flood's 2 MB for what the
+    // rest of the program grows by (about 0.4 MB with the largest texts on
+    // show); 32 measured 2.4 MB. One call still reads up to 16 datagrams,
+    // and with 32 slots a flood's wakes read about 12 on average.
+    static constexpr int kMaxBatch = 16;
 
     struct Batch; // where a receive puts what it read; the system's own layout
 

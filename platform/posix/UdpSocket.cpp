@@ -17,7 +17,7 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // handler may read any datagram of the batch in full. The slots are one
 // allocation that is never written before the system writes a datagram into
 // it, so the memory really used follows the datagrams' sizes: a page or two a
-// slot for small ones, the whole 2 MB only for a batch of the largest. A
+// slot for small ones, all of it only for a batch of the largest. A
 // slot is exactly the largest datagram: rounding it up to 64 KiB would only
 // add bytes that no datagram can fill.
 constexpr std::size_t kSlotBytes = UdpSocket::kMaxDatagram;

@@ -33,19 +33,27 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-std::string unreachableDisplay()
+DisplayProbe::DisplayProbe()
 {
     // Only where the toolkit will take X11: no other platform asked for.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return {};
+        return;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return std::getenv("WAYLAND_DISPLAY") ? std::string() : std::string("(none: DISPLAY is not set)");
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool broken = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return broken ? std::string(display) : std::string();
+    if (!display || !*display) {
+        if (!std::getenv("WAYLAND_DISPLAY"))
+            m_unreachable = "(none: DISPLAY is not set)";
+        return;
+    }
+    m_connection = xcb_connect(display, nullptr);
+    if (xcb_connection_has_error(m_connection) != 0)
+        m_unreachable = display;
+}
+
+DisplayProbe::~DisplayProbe()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 bool displayLost()

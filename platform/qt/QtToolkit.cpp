@@ -74,9 +74,10 @@ std::string startToolkit(std::function<void()> releaseForms)
         state.argv[0] = state.programPath.data();
         keepToolkitFromScaling();
         // The toolkit would abort with a hint to reinstall it; say what is wrong.
-        if (std::string display = unreachableDisplay(); !display.empty()) {
+        const DisplayProbe probe;
+        if (!probe.unreachableDisplay().empty()) {
             std::fprintf(stderr, "%s: cannot open the display \"%s\"\n",
-                std::filesystem::path(state.programPath).filename().c_str(), display.c_str());
+                std::filesystem::path(state.programPath).filename().c_str(), probe.unreachableDisplay().c_str());
             std::exit(1);
         }
         state.application = std::make_unique<QApplication>(state.argc, state.argv);

@@ -392,7 +392,7 @@ struct WakeSizes {
 
 TEST_CASE("a wake announces at most the batch's count, and about the batch's time, of a queue of datagrams")
 {
-    static_assert(TNMUDP::kBatchLimit == 32 && TNMUDP::kBatchTime == 2ms);
+    static_assert(TNMUDP::kBatchLimit == 16 && TNMUDP::kBatchTime == 2ms);
     SUBCASE("the count")
     {
         ListeningForm lamp;
