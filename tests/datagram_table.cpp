@@ -17,8 +17,8 @@
 #include "DatagramCases.h"
 #include "UdpSender.h"
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -28,7 +28,10 @@ namespace {
 
 constexpr int lampPort = 4000;
 
-const char* bulbWord(bool lit) { return lit ? "lit" : "unlit"; }
+const char* bulbWord(bool lit)
+{
+    return lit ? "lit" : "unlit";
+}
 
 // What window_texts.exe writes for a message of these bytes: printable ASCII
 // as itself but the backslash, which it escapes; a control byte as its
@@ -88,8 +91,8 @@ int main(int argc, char** argv)
     try {
         if (args.size() == 2 && args[0] == "list") {
             for (const DatagramCase& one : readDatagramCases(args[1]))
-                std::printf("%s|%d|%s|%s\n", bulbWord(one.litBefore), one.count, bulbWord(one.litAfter),
-                    one.name.c_str());
+                std::printf(
+                    "%s|%d|%s|%s\n", bulbWord(one.litBefore), one.count, bulbWord(one.litAfter), one.name.c_str());
         } else if (args.size() == 4 && args[0] == "shown" && (args[3] == "pictures" || args[3] == "carets")) {
             std::puts(shown(caseNumber(readDatagramCases(args[1]), argv[3]).text, args[3] == "pictures").c_str());
         } else if (args.size() == 4 && args[0] == "send") {
