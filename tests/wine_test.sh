@@ -5,17 +5,21 @@
 # back through the window system by window_texts.exe, what a screen reader
 # learns through Active Accessibility asked by accessible_names.exe, the error
 # box for a taken port, and the close through the window manager. Runs in a
-# network namespace of its own, so UDP 4000 is free.
-# Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe wine-prefix [screenshot-dir]
+# network namespace of its own, so UDP 4000 is free. The datagrams, and what
+# the window should show of the table's, come from datagram_table, a helper
+# of the Linux build (tests/datagram_table.cpp).
+# Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe datagram_table wine-prefix [screenshot-dir]
 set -eu
 
 program=$1
 probe=$2
 reader=$3
+cases=$4
+table="$(dirname "$0")/datagrams.txt"
 # The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
 WINE=${WINE:-wine}
-export WINEPREFIX="$4" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
-shots=${5:-}
+export WINEPREFIX="$5" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
+shots=${6:-}
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" holder="" listener=""
@@ -34,6 +38,11 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+
+# The table's cases, read before anything starts: without the Linux build's
+# helper there is nothing to send, and the test fails.
+[ -x "$cases" ] || fail "no $cases: build the Linux build's tests first (scripts/build.sh)"
+"$cases" list "$table" >"$work/cases" || fail "datagram_table could not read $table"
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -54,40 +63,21 @@ probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
-# The datagram table's escapes (see tests/datagrams.txt) as bytes, in Perl so
-# that a field may hold any byte.
-# shellcheck disable=SC2016 # Perl, expanded by Perl
-decode='sub decode { my $s = shift; my $out = "";
-    while (length $s) {
-        if ($s =~ s/^\{(\d+)\*(\\x[0-9A-Fa-f]{2}|\\.|[^\\])\}//) { $out .= decode($2) x $1 }
-        elsif ($s =~ s/^\\x([0-9A-Fa-f]{2})//) { $out .= chr hex $1 }
-        elsif ($s =~ s/^\\(.)//s) { $out .= { n => "\n", r => "\r", t => "\t", 0 => "\0" }->{$1} // $1 }
-        else { $s =~ s/^(.)//s; $out .= $1 } }
-    return $out }'
-# A datagram from the given local address to 127.0.0.1:4000; the payload is
-# written as in the table.
-send_datagram() { # payload sender
-    perl -MSocket -e "$decode"'; socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
-        bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
-        defined send($s, decode($ARGV[0]), 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1" "$2"
+# A datagram from the given local address to 127.0.0.1:4000: a text as it
+# is, or the payload of the table's case N (counted from 1).
+send_datagram() { # text sender
+    "$cases" send-text "$1" "$2" || fail "could not send '$1' from $2"
 }
-# A table text as the message field shows it, written as window_texts.exe
-# writes it: a control byte as its control picture (\u2400 to \u2421) with
-# "pictures", in caret notation (^J) with "carets", which is what a font
-# without the pictures gets; a byte Windows-1252 leaves undefined as <81>.
-shown() { # pictures|carets text
-    perl -e "$decode"'; my $pictures = $ARGV[0] eq "pictures";
-        print map {
-            my $b = $_;
-            $b < 32 || $b == 127 ? ($pictures ? sprintf("\\u%04X", 0x2400 + ($b == 127 ? 0x21 : $b))
-                                              : "^" . ($b == 127 ? "?" : chr($b + 64)))
-            : ($b == 0x81 || $b == 0x8D || $b == 0x8F || $b == 0x90 || $b == 0x9D) ? sprintf("<%02X>", $b)
-            : $b >= 32 && $b < 127 && $b != 92 ? chr $b
-            : sprintf "\\x%02X", $b } unpack "C*", decode($ARGV[1])' "$1" "$2"
+send_case() { # N sender
+    "$cases" send "$table" "$1" "$2" || fail "could not send case $1 of the table from $2"
 }
-# Whether the message field shows the table text, in either form.
-shows() { # text
-    [ "$(field Edit2)" = "$(shown pictures "$1")" ] || [ "$(field Edit2)" = "$(shown carets "$1")" ]
+# The table's case N's message as the message field shows it, written as
+# window_texts.exe writes it: a control byte as its control picture (\u2400
+# to \u2421) with "pictures", in caret notation (^J) with "carets", which is
+# what a font without the pictures gets; a byte Windows-1252 leaves undefined
+# as <81>.
+shown() { # pictures|carets N
+    "$cases" shown "$table" "$2" "$1"
 }
 
 "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
@@ -140,15 +130,24 @@ reader form TForm1 >"$work/names"
 expect_said Image1 "visible|graphic|Lamp off"
 expect_said StatusBar1 "status bar|3 bytes received!"
 
-# Sends a datagram and waits until the window shows its message and count;
-# leaves what the window shows in $work/texts.
-deliver() { # payload sender message count
-    send_datagram "$1" "$2"
+# Whether the message field shows a message, in either of its written forms.
+shows() { # pictures carets
+    [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
+}
+# Waits until the window shows a message and count; leaves what the window
+# shows in $work/texts.
+await() { # count pictures carets
     for _ in $(seq 20); do
         probe form TForm1 >"$work/texts"
-        [ "$(field StatusBar1)" = "$4 bytes received!" ] && shows "$3" && break
+        [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
         sleep 0.1
     done
+}
+# Sends a text and waits until the window shows it: printable ASCII with no
+# backslash, written by window_texts.exe as it is.
+deliver() { # text sender count
+    send_datagram "$1" "$2"
+    await "$3" "$1" "$1"
 }
 bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
 
@@ -159,41 +158,40 @@ bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || ec
 failures=0
 checked=0
 state=unlit
-trim() { printf %s "$1" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//'; }
-while IFS='|' read -r name payload before message count after; do
-    case $name in "#"* | "") continue ;; esac
-    name=$(trim "$name") payload=$(trim "$payload") before=$(trim "$before")
-    message=$(trim "$message") count=$(trim "$count") after=$(trim "$after")
-    if [ "$before" != "$state" ]; then
-        if [ "$before" = lit ]; then deliver ON 127.0.0.1 ON 2; else deliver OFF 127.0.0.1 OFF 3; fi
-    fi
-    deliver "$payload" 127.0.0.1 "$message" "$count"
+while IFS='|' read -r before count after name; do
     checked=$((checked + 1))
+    if [ "$before" != "$state" ]; then
+        if [ "$before" = lit ]; then deliver ON 127.0.0.1 2; else deliver OFF 127.0.0.1 3; fi
+    fi
+    pictures=$(shown pictures $checked) || fail "no message for case $checked of the table"
+    carets=$(shown carets $checked) || fail "no message for case $checked of the table"
+    send_case $checked 127.0.0.1
+    await "$count" "$pictures" "$carets"
     state=$(bulb_state)
     got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
     want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
     [ "$name" != "control bytes" ] || echo "control bytes shown as: $(field Edit2)"
-    if ! shows "$message"; then
-        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$(shown pictures "$message")' or '$(shown carets "$message")'"
+    if ! shows "$pictures" "$carets"; then
+        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$pictures' or '$carets'"
         failures=$((failures + 1))
     elif [ "$got" != "$want" ]; then
         echo "FAIL: $name: got '$got', expected '$want'"
         failures=$((failures + 1))
     fi
-done <"$(dirname "$0")/datagrams.txt"
+done <"$work/cases"
 
 [ $checked -gt 0 ] || fail "no case read from the datagram table"
 
 # The sender field names the last sender.
-deliver "from two" 127.0.0.2 "from two" 8
+deliver "from two" 127.0.0.2 8
 [ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
 shot datagrams
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
 # A message longer than the field shows from its first character on.
 long="Wide start: a quick brown fox jumps over the lazy dog and runs far off"
-deliver "$long" 127.0.0.1 "$long" 70
-shows "$long" || fail "long message: '$(field Edit2)'"
+deliver "$long" 127.0.0.1 70
+shows "$long" "$long" || fail "long message: '$(field Edit2)'"
 [ "$(field Edit2First)" = 0 ] || fail "long message: the field shows it from character $(field Edit2First) on"
 [ "$(field Edit3First)" = 0 ] || fail "sender field: shown from character $(field Edit3First) on"
 shot long-message
@@ -202,7 +200,7 @@ shot long-message
 # and a moving window's are alike), datagrams wait in the socket: none is
 # shown until it ends, then all are, in their order, and the window carries
 # on. The window answers meanwhile.
-deliver OFF 127.0.0.1 OFF 3
+deliver OFF 127.0.0.1 3
 probe menu TForm1 open >"$work/texts"
 [ "$(field Menu)" = open ] || fail "the system menu did not open"
 send_datagram on 127.0.0.1
