@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -371,7 +372,11 @@ struct WakeSizes {
                 sizes.push_back(0);
                 slow.push_back(false);
                 closed = false;
-                headless::post([this] { closed = true; });
+                // The action may outlive this recorder, in the loop of a later test.
+                headless::post([this, alive = std::weak_ptr<bool>(alive)] {
+                    if (!alive.expired())
+                        closed = true;
+                });
             }
             ++sizes.back();
             if (first == 's') {
@@ -386,6 +391,7 @@ struct WakeSizes {
     std::vector<int> sizes;
     std::vector<bool> slow; // whether a wake held a slow datagram
     bool closed = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace
