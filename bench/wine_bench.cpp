@@ -124,6 +124,7 @@ constexpr double kRates[] = { 2'000, 10'000, 40'000 };
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 constexpr double kSecondsPerRate = 2.0;
 constexpr int kFullSpeedRounds = 5;
+constexpr int kPacedRounds = 3;
 constexpr const char* kProbePauseMs = "10";
 
 struct Sample {
@@ -267,8 +268,10 @@ double lossOf(const Run& run)
 }
 
 struct Figures {
-    std::string losses[kRateCount];
-    unsigned long long handled[kRateCount] = {};
+    std::vector<double> losses[kRateCount];
+    // What it kept at the highest paced rate over what the bare loop kept in
+    // the same round.
+    std::vector<double> keptRatios;
     std::vector<double> rates;
     std::vector<double> ratios;
     std::vector<double> fullSpeedLosses;
@@ -292,12 +295,19 @@ struct Figures {
 void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t wineserver)
 {
     std::vector<Figures> figures(receivers.size());
-    for (std::size_t i = 0; i < receivers.size(); ++i) {
+    // Paced, in rounds too: under Wine one run at a rate swings with the machine.
+    for (int round = 0; round < kPacedRounds; ++round) {
         for (int r = 0; r < kRateCount; ++r) {
-            Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
-            figures[i].losses[r] = format("%.2f%%", lossOf(run) * 100);
-            figures[i].handled[r] = run.received;
-            figures[i].note(run);
+            unsigned long long ceiling = 0;
+            for (std::size_t i = 0; i < receivers.size(); ++i) {
+                Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
+                figures[i].losses[r].push_back(lossOf(run));
+                figures[i].note(run);
+                if (i == 0)
+                    ceiling = run.received;
+                if (r == kRateCount - 1 && ceiling)
+                    figures[i].keptRatios.push_back(static_cast<double>(run.received) / static_cast<double>(ceiling));
+            }
         }
     }
     // Full speed in rounds, each receiver in turn: the ratio compares runs
@@ -335,15 +345,12 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
         }
         // Paced past what Wine's bare loop keeps up with, both lose: what
         // counts is how much of the bare loop's share udplamp keeps.
-        const unsigned long long ceiling = figures[0].handled[kRateCount - 1];
-        const double keptRatio
-            = ceiling ? static_cast<double>(f.handled[kRateCount - 1]) / static_cast<double>(ceiling) : 0.0;
+        auto loss = [&](int r) { return format("%.2f%%", median(f.losses[r]) * 100); };
         std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title.c_str(),
             thousands(median(f.rates)).c_str(), format("%.2f", median(f.ratios)).c_str(),
-            format("%.1f µs", median(f.cpuPerDatagramUs)).c_str(), f.losses[0].c_str(), f.losses[1].c_str(),
-            f.losses[2].c_str(), format("%.2f", keptRatio).c_str(),
-            format("%.1f%%", median(f.fullSpeedLosses) * 100).c_str(), answer.c_str(), paint.c_str(),
-            format("%.1f MB", static_cast<double>(f.idle) / 1024).c_str(),
+            format("%.1f µs", median(f.cpuPerDatagramUs)).c_str(), loss(0).c_str(), loss(1).c_str(), loss(2).c_str(),
+            format("%.2f", median(f.keptRatios)).c_str(), format("%.1f%%", median(f.fullSpeedLosses) * 100).c_str(),
+            answer.c_str(), paint.c_str(), format("%.1f MB", static_cast<double>(f.idle) / 1024).c_str(),
             format("%.2f MB", static_cast<double>(f.peakAboveIdle) / 1024).c_str());
     }
     std::fflush(stdout);
@@ -540,9 +547,9 @@ int main(int argc, char** argv)
         { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
         { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000 },
     };
-    std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
-                "sender core goes, median of %d rounds\n",
-        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kFullSpeedRounds);
+    std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s, median of %d rounds; full "
+                "speed: as fast as one sender core goes, median of %d rounds\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kPacedRounds, kFullSpeedRounds);
     for (const Mix& mix : mixes) {
         benchmarkMix(mix, receivers, wineserver);
         if (quick)
