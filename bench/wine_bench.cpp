@@ -11,13 +11,20 @@
 //
 // Usage: wine_bench <wine loader> <folder of the .exe files> [--quick]
 //                   [--compare <folder of another build's .exe files>]
+//                   [--server-calls <wineserver -d1 log>]
 // --compare runs the other build's udplamp in the same rounds, for a before
-// and after in one run.
+// and after in one run. --server-calls counts, instead of the table, the
+// wineserver requests each receiver makes per datagram, from the log of a
+// wineserver started with -d1.
 
 #include "ChildProcess.h"
 #include "Measure.h"
 
 #include <dirent.h>
+
+#include <map>
+#include <regex>
+#include <set>
 
 #include <algorithm>
 #include <atomic>
@@ -117,6 +124,7 @@ constexpr double kRates[] = { 2'000, 10'000, 40'000 };
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 constexpr double kSecondsPerRate = 2.0;
 constexpr int kFullSpeedRounds = 5;
+constexpr int kPacedRounds = 3;
 constexpr const char* kProbePauseMs = "10";
 
 struct Sample {
@@ -260,7 +268,10 @@ double lossOf(const Run& run)
 }
 
 struct Figures {
-    std::string losses[kRateCount];
+    std::vector<double> losses[kRateCount];
+    // What it kept at the highest paced rate over what the bare loop kept in
+    // the same round.
+    std::vector<double> keptRatios;
     std::vector<double> rates;
     std::vector<double> ratios;
     std::vector<double> fullSpeedLosses;
@@ -284,11 +295,19 @@ struct Figures {
 void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t wineserver)
 {
     std::vector<Figures> figures(receivers.size());
-    for (std::size_t i = 0; i < receivers.size(); ++i) {
+    // Paced, in rounds too: under Wine one run at a rate swings with the machine.
+    for (int round = 0; round < kPacedRounds; ++round) {
         for (int r = 0; r < kRateCount; ++r) {
-            Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
-            figures[i].losses[r] = format("%.2f%%", lossOf(run) * 100);
-            figures[i].note(run);
+            unsigned long long ceiling = 0;
+            for (std::size_t i = 0; i < receivers.size(); ++i) {
+                Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
+                figures[i].losses[r].push_back(lossOf(run));
+                figures[i].note(run);
+                if (i == 0)
+                    ceiling = run.received;
+                if (r == kRateCount - 1 && ceiling)
+                    figures[i].keptRatios.push_back(static_cast<double>(run.received) / static_cast<double>(ceiling));
+            }
         }
     }
     // Full speed in rounds, each receiver in turn: the ratio compares runs
@@ -313,8 +332,9 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
     std::printf("\n%s\n\n", mix.title);
     std::printf(
         "| receiver | handled/s | ratio | CPU per datagram (process + wineserver) | loss at 2k/s | 10k/s | 40k/s "
-        "| full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle | flood peak − idle |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| handled at 40k/s, ratio | full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle "
+        "| flood peak − idle |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Figures& f = figures[i];
         std::string answer = "–";
@@ -323,16 +343,162 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
             answer = format("%.1f ms", percentile(f.answers, 0.9)) + format(" (%.0f ms)", percentile(f.answers, 1.0));
             paint = format("%.1f ms", percentile(f.paints, 0.9));
         }
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title.c_str(),
+        // Paced past what Wine's bare loop keeps up with, both lose: what
+        // counts is how much of the bare loop's share udplamp keeps.
+        auto loss = [&](int r) { return format("%.2f%%", median(f.losses[r]) * 100); };
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", receivers[i].title.c_str(),
             thousands(median(f.rates)).c_str(), format("%.2f", median(f.ratios)).c_str(),
-            format("%.1f µs", median(f.cpuPerDatagramUs)).c_str(), f.losses[0].c_str(), f.losses[1].c_str(),
-            f.losses[2].c_str(), format("%.1f%%", median(f.fullSpeedLosses) * 100).c_str(), answer.c_str(),
-            paint.c_str(), format("%.1f MB", static_cast<double>(f.idle) / 1024).c_str(),
+            format("%.1f µs", median(f.cpuPerDatagramUs)).c_str(), loss(0).c_str(), loss(1).c_str(), loss(2).c_str(),
+            format("%.2f", median(f.keptRatios)).c_str(), format("%.1f%%", median(f.fullSpeedLosses) * 100).c_str(),
+            answer.c_str(), paint.c_str(), format("%.1f MB", static_cast<double>(f.idle) / 1024).c_str(),
             format("%.2f MB", static_cast<double>(f.peakAboveIdle) / 1024).c_str());
     }
     std::fflush(stdout);
 }
 
+// Server calls: under Wine most of what a Windows program asks of the system
+// (a socket's receive, a wait, a message queue's state, a window property) is
+// a request to the wineserver, where Windows would make a call to its kernel.
+// A wineserver started with "-d1" writes every request to its log as
+// "<thread>: <request>( ... )", and its replies as "<thread>: <request>() = ...".
+// Tracing slows the wineserver down, so these runs give calls, not rates.
+class ServerLog {
+public:
+    explicit ServerLog(std::string path)
+        : m_path(std::move(path))
+    {
+    }
+
+    // Where the log ends now: counting starts there.
+    std::uintmax_t end() const
+    {
+        std::error_code error;
+        std::uintmax_t size = std::filesystem::file_size(m_path, error);
+        return error ? 0 : size;
+    }
+
+    // The Linux threads of a process, which the log names by the server's own
+    // thread ids: the first thread's "init_first_thread( unix_pid=P, unix_tid=T"
+    // and later threads' "init_thread( unix_tid=T".
+    std::set<std::string> threadsOf(pid_t pid) const
+    {
+        std::set<std::string> unixThreads;
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+            unixThreads.insert(task.path().filename().string());
+        static const std::regex started(
+            R"(^([0-9a-f]{4}): init_(?:first_)?thread\( (?:unix_pid=\d+, )?unix_tid=(\d+),)");
+        std::set<std::string> threads;
+        std::ifstream log(m_path);
+        std::smatch match;
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("init_") == std::string::npos || !std::regex_search(line, match, started))
+                continue;
+            if (unixThreads.count(match[2]))
+                threads.insert(match[1]);
+        }
+        return threads;
+    }
+
+    // The requests those threads made from the offset on, by kind.
+    std::map<std::string, unsigned long long> requestsSince(
+        std::uintmax_t offset, const std::set<std::string>& threads) const
+    {
+        std::map<std::string, unsigned long long> counts;
+        std::ifstream log(m_path);
+        log.seekg(static_cast<std::streamoff>(offset));
+        for (std::string line; std::getline(log, line);) {
+            // "0024: recv_socket( ...": a thread, a colon, a name and "( ".
+            if (line.size() < 8 || line[4] != ':' || !threads.count(line.substr(0, 4)))
+                continue;
+            std::size_t open = line.find("( ", 6);
+            if (open == std::string::npos)
+                continue;
+            std::string name = line.substr(6, open - 6);
+            if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos)
+                ++counts[name];
+        }
+        return counts;
+    }
+
+private:
+    std::string m_path;
+};
+
+struct CallCount {
+    unsigned long long sent = 0;
+    unsigned long long received = 0;
+    std::map<std::string, unsigned long long> requests;
+};
+
+CallCount countCalls(
+    const Receiver& receiver, const Mix& mix, double rate, unsigned long long count, const ServerLog& log)
+{
+    CallCount result;
+    Child child({ g_wine, receiver.exe });
+    std::string line;
+    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
+    if (line.empty()) {
+        std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
+        return result;
+    }
+    std::uintmax_t from = log.end();
+    {
+        Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
+            std::to_string(static_cast<long>(rate)), "--max-seconds", "60" });
+        std::sscanf(sender.readLine().c_str(), "sent %llu", &result.sent);
+    }
+    // Still running: it reports once quiet for half a second.
+    std::set<std::string> threads = log.threadsOf(child.pid());
+    line = child.readLine();
+    long long first = 0;
+    long long last = 0;
+    std::sscanf(line.c_str(), "received %llu first %lld last %lld", &result.received, &first, &last);
+    result.requests = log.requestsSince(from, threads);
+    return result;
+}
+
+void countServerCalls(const std::vector<Receiver>& receivers, const std::string& logPath)
+{
+    ServerLog log(logPath);
+    struct Load {
+        const char* title;
+        Mix mix;
+        double rate;
+        unsigned long long count;
+    };
+    const Load loads[] = {
+        { "2,000 small a second", { "small", "", 0 }, 2'000, 4'000 },
+        { "full speed, small", { "small", "", 0 }, 0, 40'000 },
+        { "full speed, mixed", { "mixed", "", 0 }, 0, 20'000 },
+    };
+    std::printf("\nServer calls per datagram handled (wineserver -d1; start-up excluded, the quiet half second "
+                "before the report included)\n\n");
+    std::printf("| receiver | load | handled | calls per datagram | the most made, per datagram |\n");
+    std::printf("|---|---|---:|---:|---|\n");
+    for (const Load& load : loads) {
+        for (const Receiver& receiver : receivers) {
+            CallCount counted = countCalls(receiver, load.mix, load.rate, load.count, log);
+            unsigned long long total = 0;
+            std::vector<std::pair<unsigned long long, std::string>> kinds;
+            for (const auto& [name, n] : counted.requests) {
+                total += n;
+                kinds.emplace_back(n, name);
+            }
+            std::sort(kinds.rbegin(), kinds.rend());
+            const double handled = static_cast<double>(std::max(counted.received, 1ULL));
+            std::string most;
+            for (std::size_t k = 0; k < kinds.size() && k < 5; ++k)
+                most += (k ? ", " : "") + kinds[k].second
+                    + format(" %.2f", static_cast<double>(kinds[k].first) / handled);
+            std::printf("| %s | %s | %s of %s | %.2f | %s |\n", receiver.title.c_str(), load.title,
+                thousands(static_cast<double>(counted.received)).c_str(),
+                thousands(static_cast<double>(counted.sent)).c_str(), static_cast<double>(total) / handled,
+                most.c_str());
+            std::fflush(stdout);
+        }
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,11 +514,14 @@ int main(int argc, char** argv)
     g_probe = exes + "/answer_probe.exe";
     bool quick = false;
     std::string compared;
+    std::string serverLog;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
         else if (std::strcmp(argv[i], "--compare") == 0 && i + 1 < argc)
             compared = argv[++i];
+        else if (std::strcmp(argv[i], "--server-calls") == 0 && i + 1 < argc)
+            serverLog = argv[++i];
     }
     pid_t wineserver = findWineserver();
     if (!wineserver)
@@ -370,13 +539,17 @@ int main(int argc, char** argv)
         std::string name = folder.filename().string();
         receivers.push_back({ "udplamp.exe, Xvfb window, " + name, compared + "/lamp_receiver_win32.exe", true });
     }
+    if (!serverLog.empty()) {
+        countServerCalls(receivers, serverLog);
+        return 0;
+    }
     const Mix mixes[] = {
         { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
         { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000 },
     };
-    std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s; full speed: as fast as one "
-                "sender core goes, median of %d rounds\n",
-        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kFullSpeedRounds);
+    std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s, median of %d rounds; full "
+                "speed: as fast as one sender core goes, median of %d rounds\n",
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kPacedRounds, kFullSpeedRounds);
     for (const Mix& mix : mixes) {
         benchmarkMix(mix, receivers, wineserver);
         if (quick)

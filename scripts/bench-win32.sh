@@ -8,7 +8,9 @@
 # few minutes.
 # "--quick" runs the small datagrams only; "--compare DIR" runs the
 # udplamp of another build's bench/win32 folder in the same rounds (a copy
-# kept from before a change), for a before and after in one run.
+# kept from before a change), for a before and after in one run. After the
+# table, a second pass under a tracing wineserver (-d1) counts the server
+# calls each receiver makes per datagram; "--calls" runs that pass alone.
 #
 # Where the kernel runs no 32-bit programs (so no 32-bit Wine), the same
 # sources are built for 64-bit Windows into build-win64/ and run under 64-bit
@@ -38,7 +40,20 @@ exec unshare --net -- sh -c '
     start_x_session
     # One wineserver for the whole run, so that each receiver starts alike.
     wineserver -k 2>/dev/null || true
-    wineserver -p
     trap "wineserver -k 2>/dev/null || true; kill $wm $xvfb 2>/dev/null || true; rm -rf \"$work\"" EXIT
-    build/bench/wine_bench "$WINELOADER" "$0/bench/win32" "$@"
+    calls_only=false
+    for argument in "$@"; do
+        shift
+        if [ "$argument" = --calls ]; then calls_only=true; else set -- "$@" "$argument"; fi
+    done
+    if ! $calls_only; then
+        wineserver -p
+        build/bench/wine_bench "$WINELOADER" "$0/bench/win32" "$@"
+        wineserver -k
+        wineserver -w 2>/dev/null || true
+    fi
+    # The same receivers again, every request to the wineserver written down.
+    wineserver -f -p -d1 2>"$work/server.log" &
+    sleep 1
+    build/bench/wine_bench "$WINELOADER" "$0/bench/win32" "$@" --server-calls "$work/server.log"
 ' "$PWD/$out" "$@"

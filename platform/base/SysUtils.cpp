@@ -4,11 +4,44 @@
 #include <charconv>
 #include <climits>
 
-AnsiString IntToStr(long long value)
+DecimalText::DecimalText(long long value)
 {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return AnsiString(digits, end);
+    auto end = std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr;
+    m_length = static_cast<unsigned char>(end - m_digits);
+}
+
+DecimalText IntToStr(long long value)
+{
+    return DecimalText(value);
+}
+
+JoinedText::operator AnsiString() const
+{
+    AnsiString text;
+    assignTo(text);
+    return text;
+}
+
+void JoinedText::assignTo(AnsiString& target) const
+{
+    target.assign(number.view());
+    target.append(literal);
+}
+
+JoinedText operator+(const DecimalText& number, const char* literal)
+{
+    return { number, literal };
+}
+
+AnsiString operator+(const char* text, const DecimalText& number)
+{
+    return AnsiString(text).append(number.view());
+}
+
+AnsiString operator+(AnsiString text, const DecimalText& number)
+{
+    text.append(number.view());
+    return text;
 }
 
 int StrToInt(const AnsiString& text)

@@ -33,8 +33,42 @@ public:
     using Exception::Exception;
 };
 
-// Decimal text of a number, as the status line shows counts.
-AnsiString IntToStr(long long value);
+// Decimal text of a number, as the status line shows counts: the digits kept
+// inline, and an AnsiString wherever one is wanted.
+class DecimalText {
+public:
+    explicit DecimalText(long long value);
+    std::string_view view() const { return { m_digits, m_length }; }
+    operator AnsiString() const { return AnsiString(view()); }
+    friend bool operator==(const DecimalText& text, std::string_view other) { return text.view() == other; }
+
+private:
+    char m_digits[20]; // "-9223372036854775808"
+    unsigned char m_length = 0;
+};
+
+DecimalText IntToStr(long long value);
+
+// A number's text and the literal after it, joined where they are stored: a
+// property assigned one writes both into its own string (assignTo), whose
+// storage the last such text left large enough, so that a status line set per
+// datagram ("2 bytes received!") allocates nothing. An AnsiString elsewhere.
+struct JoinedText {
+    DecimalText number;
+    std::string_view literal;
+
+    operator AnsiString() const;
+    void assignTo(AnsiString& target) const;
+    friend bool operator==(const JoinedText& text, std::string_view other)
+    {
+        return other.substr(0, text.number.view().size()) == text.number.view()
+            && other.substr(text.number.view().size()) == text.literal;
+    }
+};
+
+JoinedText operator+(const DecimalText& number, const char* literal);
+AnsiString operator+(const char* text, const DecimalText& number);
+AnsiString operator+(AnsiString text, const DecimalText& number);
 
 // Decimal text to a number; an optional sign, then digits, nothing else.
 // Throws EConvertError "'<text>' is not a valid integer value" otherwise or

@@ -85,9 +85,10 @@ public:
     // No onReadable from now on; may be called from inside onReadable.
     virtual void stop() = 0;
     // No onReadable until rearm, however much data waits, and no cost meanwhile:
-    // the core disarms a watcher while its call runs, so that an event loop
-    // nested in a handler does not wake again and again for the datagram that
-    // waits. Both may be called from inside onReadable.
+    // the core disarms a watcher that wakes an event loop nested in a handler,
+    // so that the loop does not wake again and again for the datagram that
+    // waits, and rearms it when the handler returns. Both may be called from
+    // inside onReadable.
     virtual void disarm() = 0;
     virtual void rearm() = 0;
 };

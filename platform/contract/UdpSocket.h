@@ -30,9 +30,11 @@ public:
 
     // Reads up to count (at most kMaxBatch) waiting datagrams, each whole, in
     // their order of arrival, with as few calls to the system as it can: one
-    // on Linux. Returns how many were read; 0 when none waits or the read
-    // failed. They stay readable through datagram() and sender() until the
-    // next receive.
+    // on Linux; on Windows one a datagram, and it may leave some waiting
+    // rather than pay a call that finds none, as the socket's watch wakes
+    // again while any wait. Returns how many were read; 0 when none waits or
+    // the read failed. They stay readable through datagram() and sender()
+    // until the next receive.
     int receive(int count);
     std::string_view datagram(int index) const;
     DatagramSender sender(int index) const;

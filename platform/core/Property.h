@@ -23,10 +23,14 @@ public:
     Property(const Property&) = delete;
 
     // Assigning reuses the stored value's storage where the type allows
-    // (a std::string keeps its capacity), so a hot path need not allocate.
+    // (a std::string keeps its capacity), so a hot path need not allocate; a
+    // value that can write itself into the stored one (JoinedText) does so.
     template <typename U> Property& operator=(U&& value)
     {
-        m_value = std::forward<U>(value);
+        if constexpr (requires { value.assignTo(m_value); })
+            value.assignTo(m_value);
+        else
+            m_value = std::forward<U>(value);
         m_observer.propertyChanged();
         return *this;
     }

@@ -3,9 +3,11 @@
 // Watches a socket through the backend's watcher, with the rules that hold
 // whatever the toolkit: a call never starts while another runs (a handler may
 // run a nested event loop, and a datagram must not overtake the one it is
-// handling), the watcher is disarmed while a call runs (so that such a nested
-// loop sleeps instead of waking for the datagram that waits), a watch ended from inside its own call is destroyed only
-// after that call, and once a call has failed (the error is ending the program) none follows.
+// handling), a watcher that wakes such a nested loop is disarmed until the
+// call is over (so that the loop sleeps instead of waking again and again for
+// the datagram that waits), a watch ended from inside its own call is
+// destroyed only after that call, and once a call has failed (the error is
+// ending the program) none follows.
 
 #include "Backend.h"
 
@@ -28,5 +30,6 @@ private:
     std::vector<std::unique_ptr<backend::SocketWatcher>> m_stopped;
     std::function<void()> m_onReadable;
     bool m_calling = false;
+    bool m_disarmed = false; // by a nested loop's wake, until the call is over
     bool m_failed = false;
 };

@@ -3,10 +3,9 @@
 
 #include <oleacc.h>
 
-namespace {
+#include <vector>
 
-// The window property that holds a described window's Description.
-constexpr const wchar_t* kProperty = L"UdplampAccessible";
+namespace {
 
 // What a described window tells about itself; lives as long as its window.
 struct Description {
@@ -65,9 +64,28 @@ const Accessibility* accessibility()
     return complete ? &loaded : nullptr;
 }
 
+// The described windows, all the GUI thread's: a handful. Kept here rather
+// than in a window property, as every message to a described window asks for
+// its Description, and under Wine each GetPropW is a call to the wineserver.
+std::vector<std::pair<HWND, Description*>>& described()
+{
+    static std::vector<std::pair<HWND, Description*>> all;
+    return all;
+}
+
 Description* descriptionOf(HWND window)
 {
-    return IsWindow(window) ? static_cast<Description*>(GetPropW(window, kProperty)) : nullptr;
+    for (const auto& [handle, description] : described()) {
+        if (handle == window)
+            return description;
+    }
+    return nullptr;
+}
+
+void forget(HWND window)
+{
+    auto& all = described();
+    std::erase_if(all, [window](const auto& entry) { return entry.first == window; });
 }
 
 bool isSelf(const VARIANT& child)
@@ -253,7 +271,7 @@ LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
 
 LRESULT CALLBACK describedWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* description = static_cast<Description*>(GetPropW(window, kProperty));
+    Description* description = descriptionOf(window);
     if (!description)
         return DefWindowProcW(window, message, wParam, lParam);
     WNDPROC previous = description->previous;
@@ -262,7 +280,7 @@ LRESULT CALLBACK describedWindowProcedure(HWND window, UINT message, WPARAM wPar
             return answer;
     } else if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropW(window, kProperty);
+        forget(window);
         delete description;
     }
     return CallWindowProcW(previous, window, message, wParam, lParam);
@@ -281,10 +299,7 @@ void describeToAccessibility(HWND window, LONG objectId, long role, std::wstring
         return;
     }
     auto* description = new Description { objectId, role, std::move(name), nullptr };
-    if (!SetPropW(window, kProperty, description)) {
-        delete description;
-        return;
-    }
+    described().emplace_back(window, description);
     description->previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&describedWindowProcedure)));
 }

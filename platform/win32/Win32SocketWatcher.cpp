@@ -41,16 +41,21 @@ public:
         m_wait.reset();
     }
 
-    // The loop leaves the event alone meanwhile: no call to the system either way.
+    // The loop leaves the event alone meanwhile: no call to the system.
     void disarm() override
     {
         if (m_wait)
             m_wait->setArmed(false);
     }
+    // The core disarms only after a nested loop's wait took the event's
+    // signal, and no receive has run since to set it again for the data that
+    // waits: set here, so that the loop reads it.
     void rearm() override
     {
-        if (m_wait)
-            m_wait->setArmed(true);
+        if (!m_wait)
+            return;
+        m_wait->setArmed(true);
+        SetEvent(m_event);
     }
 
 private:

@@ -6,6 +6,8 @@
 
 #include <winsock2.h>
 
+#include <algorithm>
+
 namespace {
 
 // Large enough to absorb a burst while the window paints.
@@ -26,6 +28,10 @@ int failWith(SOCKET socket)
 // that is only used as datagrams are written into it.
 constexpr std::size_t kSlotBytes = UdpSocket::kMaxDatagram;
 
+// How many full reads in a row earn a read more: at a trickle, where each wake
+// finds one datagram, one wake in nine pays a call that finds none.
+constexpr int kFullReadsToGrow = 8;
+
 } // namespace
 
 struct UdpSocket::Batch {
@@ -33,7 +39,28 @@ struct UdpSocket::Batch {
     int sizes[kMaxBatch];
     sockaddr_in senders[kMaxBatch];
     int count = 0;
+    // How many datagrams a read expects to find, learnt from the reads before.
+    int expected = 1;
+    int fullReads = 0;
 };
+
+namespace {
+
+// Reads one datagram into the batch's next slot; false when none waits.
+bool receiveOne(SOCKET socket, UdpSocket::Batch& batch)
+{
+    const int i = batch.count;
+    int fromLength = sizeof batch.senders[i];
+    int size = recvfrom(socket, batch.bytes.get() + static_cast<std::size_t>(i) * kSlotBytes,
+        static_cast<int>(kSlotBytes), 0, reinterpret_cast<sockaddr*>(&batch.senders[i]), &fromLength);
+    if (size == SOCKET_ERROR)
+        return false;
+    batch.sizes[i] = size;
+    ++batch.count;
+    return true;
+}
+
+} // namespace
 
 UdpSocket::UdpSocket()
     : m_batch(std::make_unique<Batch>())
@@ -82,27 +109,32 @@ void UdpSocket::close()
     WSACleanup();
     m_handle = kNoHandle;
     m_batch->count = 0;
+    m_batch->expected = 1;
+    m_batch->fullReads = 0;
 }
 
-// Windows Sockets reads one datagram a call. The batch ends at the first call
-// that finds none, or as soon as it is full, which saves that failing call.
+// Windows Sockets reads one datagram a call, and a call that finds none costs
+// as much as one that finds one. So a read stops at as many datagrams as the
+// last one found, with no call to learn that none is left: every receive that
+// leaves a datagram waiting sets the socket's event again (WSAEventSelect), so
+// the loop wakes for the rest at once. After kFullReadsToGrow reads that found
+// all they expected, it expects twice as many, up to the count asked for; a
+// read that comes up short expects what it found.
 int UdpSocket::receive(int count)
 {
     Batch& batch = *m_batch;
     batch.count = 0;
     if (m_handle == kNoHandle)
         return 0;
-    if (count > kMaxBatch)
-        count = kMaxBatch;
-    while (batch.count < count) {
-        const int i = batch.count;
-        int fromLength = sizeof batch.senders[i];
-        int size = recvfrom(static_cast<SOCKET>(m_handle), batch.bytes.get() + static_cast<std::size_t>(i) * kSlotBytes,
-            static_cast<int>(kSlotBytes), 0, reinterpret_cast<sockaddr*>(&batch.senders[i]), &fromLength);
-        if (size == SOCKET_ERROR)
-            break;
-        batch.sizes[i] = size;
-        ++batch.count;
+    const int limit = std::min({ count, kMaxBatch, batch.expected });
+    const auto socket = static_cast<SOCKET>(m_handle);
+    while (batch.count < limit && receiveOne(socket, batch)) { }
+    if (batch.count < limit) {
+        batch.expected = std::max(1, batch.count);
+        batch.fullReads = 0;
+    } else if (limit == batch.expected && ++batch.fullReads >= kFullReadsToGrow) {
+        batch.expected = std::min(kMaxBatch, batch.expected * 2);
+        batch.fullReads = 0;
     }
     return batch.count;
 }

@@ -6,9 +6,12 @@
 #include "AnsiCodePage.h"
 #include "ApplicationRules.h"
 #include "FormatIPv4.h"
+#include "Property.h"
+#include "SysUtils.h"
 
 #include <doctest/doctest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -124,11 +127,33 @@ TEST_CASE("StrToInt takes an optional sign and digits that fit in 32 bits, nothi
     }
 }
 
-TEST_CASE("IntToStr")
+TEST_CASE("IntToStr, alone and joined with text on either side")
 {
     CHECK(IntToStr(0) == "0");
     CHECK(IntToStr(65507) == "65507");
     CHECK(IntToStr(-2147483648LL) == "-2147483648");
+    CHECK(AnsiString(IntToStr(LLONG_MIN)) == "-9223372036854775808");
+    CHECK(AnsiString(IntToStr(0) + " bytes received!") == "0 bytes received!");
+    CHECK(AnsiString(IntToStr(65507) + " bytes received!") == "65507 bytes received!");
+    CHECK("Unknown Error No. " + IntToStr(10048) == "Unknown Error No. 10048");
+    CHECK(AnsiString("error ") + IntToStr(-1) == "error -1");
+}
+
+TEST_CASE("a status text set per datagram is written into the storage the last one left")
+{
+    struct Quiet : PropertyObserver {
+        int changes = 0;
+        void propertyChanged() override { ++changes; }
+    } observer;
+    Property<AnsiString> status { observer, {} };
+    status = IntToStr(65507) + " bytes received!";
+    const char* storage = status.get().data();
+    for (int count : { 2, 0, 1472, 65507 }) {
+        status = IntToStr(count) + " bytes received!";
+        CHECK(status.get() == std::to_string(count) + " bytes received!");
+        CHECK(status.get().data() == storage);
+    }
+    CHECK(observer.changes == 5);
 }
 
 TEST_CASE("every byte of the ANSI page has its character and comes back")
