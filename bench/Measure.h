@@ -56,13 +56,20 @@ struct ReceiverReport {
     std::int64_t cpuNs = 0; // the process's CPU time from ready to the report
     long idleKb = 0;
     long peakKb = 0;
+    // The longest time between two datagrams handled one after the other, and
+    // how many had been handled before it: where the receiver did something
+    // else (a frame, a first paint) or had no core. -1 when not reported.
+    double longestPauseMs = -1;
+    unsigned long long pauseAfter = 0;
 };
 
 inline void printReport(const ReceiverReport& report)
 {
-    std::printf("received %llu first %lld last %lld gap %.3f busy %.3f cpu %lld idle %ld peak %ld\n", report.received,
-        static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs), report.worstGapMs,
-        report.worstBusyMs, static_cast<long long>(report.cpuNs), report.idleKb, report.peakKb);
+    std::printf(
+        "received %llu first %lld last %lld gap %.3f busy %.3f cpu %lld idle %ld peak %ld pause %.3f after %llu\n",
+        report.received, static_cast<long long>(report.firstNs), static_cast<long long>(report.lastNs),
+        report.worstGapMs, report.worstBusyMs, static_cast<long long>(report.cpuNs), report.idleKb, report.peakKb,
+        report.longestPauseMs, report.pauseAfter);
     std::fflush(stdout);
 }
 
@@ -71,12 +78,15 @@ inline bool parseReport(const char* line, ReceiverReport& report)
     long long first = 0;
     long long last = 0;
     long long cpu = 0;
-    int fields = std::sscanf(line, "received %llu first %lld last %lld gap %lf busy %lf cpu %lld idle %ld peak %ld",
-        &report.received, &first, &last, &report.worstGapMs, &report.worstBusyMs, &cpu, &report.idleKb, &report.peakKb);
+    // The pause is missing from the reports of receivers built before it was.
+    int fields = std::sscanf(line,
+        "received %llu first %lld last %lld gap %lf busy %lf cpu %lld idle %ld peak %ld pause %lf after %llu",
+        &report.received, &first, &last, &report.worstGapMs, &report.worstBusyMs, &cpu, &report.idleKb, &report.peakKb,
+        &report.longestPauseMs, &report.pauseAfter);
     report.cpuNs = cpu;
     report.firstNs = first;
     report.lastNs = last;
-    return fields == 8;
+    return fields == 8 || fields == 10;
 }
 
 // How long a receiver waits after its sender is done for the last datagrams.

@@ -4,8 +4,9 @@
 // its real handler, in the real event loop, on whichever Qt platform the
 // environment names (offscreen, or xcb under Xvfb for a real window).
 // Around it: a count of handled datagrams, a 10 ms timer whose largest gap is
-// the worst stall of the event loop (and how long the thread ran in it),
-// and the resident memory at each tick.
+// the worst stall of the event loop (and how long the thread ran in it), the
+// longest time between two datagrams handled in turn, and the resident
+// memory at each tick.
 // Prints "ready" once listening and idle; after its standard input closes and
 // no datagram came for a while, prints its report and ends the program.
 
@@ -28,8 +29,12 @@ int main()
     Form1->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int port) {
         handler(sender, bytes, std::move(from), port);
         std::int64_t now = monotonicNs();
-        if (!report.received++)
+        if (!report.received++) {
             report.firstNs = now;
+        } else if (double pause = static_cast<double>(now - report.lastNs) / 1e6; pause > report.longestPauseMs) {
+            report.longestPauseMs = pause;
+            report.pauseAfter = report.received - 1;
+        }
         report.lastNs = now;
     };
 
@@ -41,6 +46,7 @@ int main()
     std::int64_t cpuAtReady = 0;
     report.worstGapMs = 0;
     report.worstBusyMs = 0;
+    report.longestPauseMs = 0;
 
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);

@@ -47,6 +47,7 @@ constexpr int kFullSpeedRounds = 5;
 
 struct Run {
     unsigned long long sent = 0;
+    double sendSeconds = 0; // how long the sender took to send them
     ReceiverReport report;
     // Over the receiver's whole life, start-up included; -1 when not counted.
     double systemCalls = -1;
@@ -110,7 +111,7 @@ void runWith(Child& child, const Receiver& receiver, const Mix& mix, double rate
     {
         Child sender(flood, nullptr);
         std::string line = sender.readLine();
-        std::sscanf(line.c_str(), "sent %llu", &run.sent);
+        std::sscanf(line.c_str(), "sent %llu in %lf s", &run.sent, &run.sendSeconds);
     }
     child.closeInput();
     if (!parseReport(child.readLine().c_str(), run.report))
@@ -159,6 +160,9 @@ struct Figures {
     double worstBusy = -1;
     long idle = 0;
     long peakAboveIdle = 0;
+    // Each full-speed round's row: a one-off stall or a round that lost much
+    // shows here, where the medians above hide it.
+    std::vector<std::string> rounds;
 };
 
 double lossOf(const Run& run)
@@ -166,6 +170,25 @@ double lossOf(const Run& run)
     if (!run.sent)
         return 1.0;
     return std::max(0.0, 1.0 - static_cast<double>(run.report.received) / static_cast<double>(run.sent));
+}
+
+std::string perSecond(double count, double seconds)
+{
+    return seconds > 0 ? thousands(count / seconds) : "–";
+}
+
+// One full-speed round of one receiver, as a row of the rounds' table.
+std::string roundRow(const std::string& title, int round, const Run& run, double handledPerSecond)
+{
+    const ReceiverReport& report = run.report;
+    std::string stall
+        = report.worstGapMs < 0 ? "–" : milliseconds(report.worstGapMs) + " (" + milliseconds(report.worstBusyMs) + ")";
+    std::string pause = report.longestPauseMs < 0
+        ? "–"
+        : milliseconds(report.longestPauseMs) + " (after " + thousands(static_cast<double>(report.pauseAfter)) + ")";
+    return "| " + title + " | " + std::to_string(round + 1) + " | "
+        + perSecond(static_cast<double>(run.sent), run.sendSeconds) + " | " + thousands(handledPerSecond) + " | "
+        + percent(lossOf(run)) + " | " + stall + " | " + pause + " |";
 }
 
 double fullSpeedRate(const Run& run)
@@ -206,6 +229,7 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
             if (i == 0)
                 ceiling = rate;
             f.fullSpeedRates.push_back(rate);
+            f.rounds.push_back(roundRow(receivers[i].title, round, run, rate));
             f.fullSpeedLosses.push_back(lossOf(run));
             if (ceiling > 0)
                 f.ratios.push_back(rate / ceiling);
@@ -244,6 +268,16 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
             calls(f.receiveCallsPerDatagram).c_str(), calls(f.systemCallsPerDatagram).c_str(), f.losses[0].c_str(),
             f.losses[1].c_str(), f.losses[2].c_str(), f.losses[3].c_str(), percent(median(f.fullSpeedLosses)).c_str(),
             stall.c_str(), megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
+    }
+    std::printf("\nEach full-speed round (the sender's rate while it fed that receiver; the longest pause between "
+                "two datagrams handled in turn, after how many)\n\n");
+    std::printf("| receiver | round | sent/s | handled/s | loss | worst stall (thread on CPU) | longest pause |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    for (int round = 0; round < kFullSpeedRounds; ++round) {
+        for (const Figures& f : figures) {
+            if (static_cast<std::size_t>(round) < f.rounds.size())
+                std::printf("%s\n", f.rounds[static_cast<std::size_t>(round)].c_str());
+        }
     }
     std::fflush(stdout);
 }

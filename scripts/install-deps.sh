@@ -21,9 +21,9 @@ run | all) ;;
     ;;
 esac
 
-# The compiler, CMake, Qt (with its X11 platform plugin), XCB, libjpeg,
+# The compiler, CMake, Qt (with its X11 platform plugin), XCB, libjpeg, libpng,
 # nlohmann-json and the fonts the window is drawn in.
-packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev nlohmann-json3-dev
+packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev
 fonts-liberation fontconfig"
 if [ "$set_name" = all ]; then
     # The tests: doctest, network namespaces, senders, an X server with a

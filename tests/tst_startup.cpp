@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The roads through start-up: the port taken, a port text that is no number,
-// no socket to be had, and an error that ends the program.
+// no socket to be had, and an error that ends the program; and what start-up
+// loads: the program's icon, without Qt's image plugins.
 
 #include "StoredValue.h"
 #include "TestSupport.h"
 #include "UdpSender.h"
 #include "Unit1.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 
 #include <cerrno>
@@ -45,6 +49,40 @@ private slots:
     {
         delete Form1;
         Form1 = nullptr;
+    }
+
+    // Qt's image reader loads every image-format plugin to find one for a
+    // picture; the program reads its icon and its bulbs itself. Runs before
+    // anything here reads a picture through Qt.
+    void startsWithoutImagePlugins()
+    {
+        createForm(definitionWith("\"4000\"", '"' + std::to_string(freeUdpPort()) + '"'));
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(static_cast<QWidget*>(Form1->Handle())));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QList<QByteArray> mapped = maps.readAll().split('\n');
+        auto mapsOf = [&](const char* path) {
+            QByteArray found;
+            for (const QByteArray& line : mapped)
+                found += line.contains(path) ? line + '\n' : QByteArray();
+            return found;
+        };
+        QVERIFY(!mapsOf("libQt6Gui").isEmpty()); // the list is the process's own
+        const QByteArray plugins = mapsOf("/imageformats/");
+        QVERIFY2(plugins.isEmpty(), plugins.constData());
+    }
+
+    void windowIconIsTheStoredPicture()
+    {
+        // Qt's own PNG reader on the same bytes is the oracle.
+        QImage stored(QStringLiteral(":/udplamp/MAINICON"), "PNG");
+        QCOMPARE(stored.size(), QSize(32, 32));
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(32, 32) });
+        const QImage shown = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, stored.convertToFormat(QImage::Format_ARGB32));
     }
 
     void listensOnTheStoredPort()

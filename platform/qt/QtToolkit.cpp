@@ -5,10 +5,10 @@
 
 #include "Backend.h"
 #include "QtDisplay.h"
+#include "QtProgramIcon.h"
 #include "QtText.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -85,7 +85,7 @@ std::string startToolkit(std::function<void()> releaseForms)
     // The main form's closing ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's icon is stored as MAINICON; every window and the task bar show it.
-    QIcon icon(QStringLiteral(":/udplamp/MAINICON"));
+    QIcon icon = programIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     return QCoreApplication::applicationFilePath().toStdString();
