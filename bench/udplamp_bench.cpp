@@ -44,6 +44,8 @@ constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
 // Each offered rate runs for this long; full speed sends the mix's count.
 constexpr double kSecondsPerRate = 1.0;
 constexpr int kFullSpeedRounds = 5;
+// Paced at the bare loop's own full-speed rate, after its rounds.
+constexpr int kCeilingRounds = 3;
 
 struct Run {
     unsigned long long sent = 0;
@@ -152,6 +154,7 @@ struct Figures {
     std::string losses[kRateCount];
     std::vector<double> fullSpeedRates;
     std::vector<double> fullSpeedLosses;
+    std::vector<double> ceilingLosses; // paced at the bare loop's full-speed rate
     std::vector<double> cpuPerDatagramUs;
     std::vector<double> ratios; // to the ceiling's rate in the same round
     std::vector<double> receiveCallsPerDatagram;
@@ -243,13 +246,25 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
                     static_cast<double>(run.report.cpuNs) / 1e3 / static_cast<double>(run.report.received));
         }
     }
+    // "Full speed" is not one load for all: a receiver that wakes per
+    // datagram slows the sender, one that reads in batches does not, and is
+    // then sent to faster than the bare loop ever was. Paced at the rate the
+    // bare loop handled, every receiver meets the same load.
+    const double ceilingRate = median(figures[0].fullSpeedRates);
+    for (int round = 0; round < kCeilingRounds && ceilingRate > 0; ++round) {
+        for (std::size_t i = 1; i < receivers.size(); ++i) {
+            Run run = runOnce(receivers[i], mix, ceilingRate);
+            note(figures[i], run);
+            figures[i].ceilingLosses.push_back(lossOf(run));
+        }
+    }
 
     std::printf("\n%s\n\n", mix.title);
     std::printf(
         "| receiver | handled/s | ratio | CPU per datagram | receive calls per datagram | system calls per datagram "
-        "| loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed | worst stall (thread on CPU) | RSS idle "
-        "| flood peak − idle |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "| loss at 10k/s | 40k/s | 100k/s | 200k/s | full speed | at the bare loop's rate | worst stall (thread on "
+        "CPU) | RSS idle | flood peak − idle |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Figures& f = figures[i];
         char ratio[16];
@@ -263,12 +278,15 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers)
                 std::snprintf(text, sizeof text, "%.3f", median(perDatagram));
             return std::string(text);
         };
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+        const std::string atCeiling = f.ceilingLosses.empty() ? "–" : percent(median(f.ceilingLosses));
+        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
             receivers[i].title.c_str(), thousands(median(f.fullSpeedRates)).c_str(), ratio, cpu,
             calls(f.receiveCallsPerDatagram).c_str(), calls(f.systemCallsPerDatagram).c_str(), f.losses[0].c_str(),
             f.losses[1].c_str(), f.losses[2].c_str(), f.losses[3].c_str(), percent(median(f.fullSpeedLosses)).c_str(),
-            stall.c_str(), megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
+            atCeiling.c_str(), stall.c_str(), megabytes(f.idle).c_str(), megabytes(f.peakAboveIdle).c_str());
     }
+    std::printf("\nAt the bare loop's rate: paced at its median full-speed rate (%s a second), median of %d rounds.\n",
+        thousands(ceilingRate).c_str(), kCeilingRounds);
     std::printf("\nEach full-speed round (the sender's rate while it fed that receiver; the longest pause between "
                 "two datagrams handled in turn, after how many)\n\n");
     std::printf("| receiver | round | sent/s | handled/s | loss | worst stall (thread on CPU) | longest pause |\n");
