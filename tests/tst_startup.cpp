@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(boxes[0].text, QStringLiteral("Unknown Error No. %1.").arg(EADDRINUSE));
         QVERIFY(boxes[0].stopIcon);
         QVERIFY(boxes[0].onlyOk);
-        QCOMPARE(boxes[0].title, toQString(Application->Title));
+        QCOMPARE(boxes[0].title, QStringLiteral("tst_startup")); // the program file's name
         QVERIFY(Application->MainForm == Form1);
 
         bool announced = false;

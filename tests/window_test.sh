@@ -2,15 +2,17 @@
 # SPDX-License-Identifier: MIT
 # The real program as a person uses it: in a 120-dpi X server with a window
 # manager, driven by nc, read back through the clipboard, looked at in
-# screenshots, closed through the window manager. Runs in a network namespace
-# of its own, so UDP 4000 is free.
+# screenshots, closed through the window manager; then renamed ЛАМПА, with
+# UDP 4000 held, for its title in the error box and the task bar. Runs in a
+# network namespace of its own, so UDP 4000 is free.
 # Usage: window_test.sh path/to/udplamp [screenshot-dir]
 set -eu
 
 program=$1
 shots=${2:-}
 work=$(mktemp -d)
-trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+holder=""
+trap 'kill $holder $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 start_x_session
@@ -33,10 +35,13 @@ set -- $(geometry "$window")
 client_x=$1 client_y=$2
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
 # A task bar's short name for the window is the application's title.
-for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
-    [ "$(xprop -id "$window" $property | cut -d'"' -f2)" = "$(basename "$program")" ] ||
-        fail "$property is '$(xprop -id "$window" $property)', not the title"
-done
+has_icon_name() { # title
+    for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+        [ "$(LC_ALL=C.UTF-8 xprop -id "$window" $property | cut -d'"' -f2)" = "$1" ] ||
+            fail "$property is '$(LC_ALL=C.UTF-8 xprop -id "$window" $property)', not the title $1"
+    done
+}
+has_icon_name "$(basename "$program")"
 
 send() { printf '%b' "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
 # A screenshot of the screen, and one of the window alone, frame and all.
@@ -88,4 +93,27 @@ xdotool key --window "$window" --clearmodifiers X
 [ "$(field_text 1)" = "X$long" ] || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
 
 close_window
-echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, showed a line feed as a symbol and a long message from its start, closed with exit code 0"
+
+# A file name beyond Windows-1252 keeps its script in the title: the error box
+# (another program holds UDP 4000) is captioned "Лампа", and so is the
+# window's short name in the task bar.
+perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 60' &
+holder=$!
+sleep 0.3
+cp "$program" "$work/ЛАМПА"
+"$work/ЛАМПА" >"$work/renamed.log" 2>&1 &
+lamp=$!
+box=""
+for _ in $(seq 100); do
+    box=$(LC_ALL=C.UTF-8 xdotool search --name '^Лампа$' 2>/dev/null | head -n1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "ЛАМПА showed no error box captioned Лампа: $(LC_ALL=C.UTF-8 xdotool search --name . getwindowname %@ 2>&1)"
+xdotool windowactivate --sync "$box" key Return
+find_window
+has_icon_name "Лампа"
+close_window
+kill "$holder"
+holder=""
+echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, showed a line feed as a symbol and a long message from its start, closed with exit code 0; named ЛАМПА, its error box and task-bar name read Лампа"

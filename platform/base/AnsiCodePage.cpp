@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "AnsiCodePage.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <array>
 
@@ -82,37 +84,17 @@ std::string utf8ToAnsi(std::string_view text)
 {
     std::u16string units;
     units.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1
-            : (lead >> 5) == 0x6       ? 2
-            : (lead >> 4) == 0xE       ? 3
-            : (lead >> 3) == 0x1E      ? 4
-                                       : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Anything the page might hold lies in the BMP; the rest is '?' anyway.
-        units.push_back(valid && code <= 0xFFFF ? char16_t(code) : u'?');
-        i += valid ? static_cast<std::size_t>(length) : 1;
-    }
+    // Anything the page might hold lies in the BMP; the rest is '?' anyway.
+    for (char32_t code : utf8ToUtf32(text))
+        units.push_back(code <= 0xFFFF ? char16_t(code) : u'?');
     return utf16ToAnsi(units);
 }
 
-char ansiToLower(char character)
+std::string ansiToUtf8(std::string_view text)
 {
-    const auto byte = static_cast<unsigned char>(character);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7))
-        return static_cast<char>(byte + 0x20);
-    switch (byte) {
-    case 0x8A: return static_cast<char>(0x9A); // Š
-    case 0x8C: return static_cast<char>(0x9C); // Œ
-    case 0x8E: return static_cast<char>(0x9E); // Ž
-    case 0x9F: return static_cast<char>(0xFF); // Ÿ
-    default: return character;
-    }
+    std::u32string codes;
+    codes.reserve(text.size());
+    for (char16_t unit : ansiToUtf16(text))
+        codes.push_back(unit);
+    return utf32ToUtf8(codes);
 }

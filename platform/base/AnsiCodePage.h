@@ -16,6 +16,5 @@ std::string utf16ToAnsi(std::u16string_view text);
 // The same from UTF-8; a malformed sequence becomes '?' as well.
 std::string utf8ToAnsi(std::string_view text);
 
-// A character's small letter in the page, where it has one: A-Z, the accented
-// capitals, Š, Œ, Ž and Ÿ.
-char ansiToLower(char character);
+// The page's text spelt in UTF-8.
+std::string ansiToUtf8(std::string_view text);

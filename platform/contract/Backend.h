@@ -40,9 +40,14 @@ bool toolkitRunning();
 // Ends the toolkit that startToolkit started, once every form is gone.
 void stopToolkit();
 
-// The application's title, which task bars and pagers show as the short name
-// of the program's windows; a window's caption stays its own.
+// The application's title in UTF-8 (it may hold any character of the
+// program file's name), which task bars and pagers show as the short name of
+// the program's windows; a window's caption stays its own.
 void setApplicationTitle(std::string_view title);
+
+// The text in small letters as the system's own case mapping writes them,
+// beyond ASCII too ("ЛАМПА" -> "лампа"): UTF-8 in and out, the text well formed.
+std::string lowerCase(std::string_view text);
 
 // Processes events until quitEventLoop is called; returns then.
 void runEventLoop();
@@ -50,7 +55,9 @@ void runEventLoop();
 void quitEventLoop();
 
 // The standard error box: the caption, the text, the stop icon and one OK
-// button, modal; returns once it is answered.
+// button, modal; returns once it is answered. The caption is in UTF-8, being
+// the application's title (which may hold any character of the program
+// file's name); the text is in the ANSI page, like every text of the program.
 void showErrorBox(std::string_view caption, std::string_view text);
 
 // ---- Data built into the program -----------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "AnsiCodePage.h"
 #include "ApplicationRules.h"
 #include "EventGuard.h"
 #include "FormBuilder.h"
@@ -67,7 +68,11 @@ void TApplication::asException(const std::function<void()>& step)
 
 void TApplication::Initialize()
 {
-    asException([this] { Title = applicationTitle(backend::startToolkit([this] { tearDown(); })); });
+    asException([this] {
+        m_shownTitle = applicationTitle(backend::startToolkit([this] { tearDown(); }));
+        // The program's own text holds what the ANSI page can of it.
+        Title.assignQuietly(utf8ToAnsi(m_shownTitle));
+    });
 }
 
 void TApplication::createFormFromDefinition(TForm& form)
@@ -97,9 +102,14 @@ void TApplication::Notification(TComponent* component)
         MainForm = nullptr;
 }
 
+void TApplication::propertyChanged()
+{
+    m_shownTitle = ansiToUtf8(Title.get());
+}
+
 void TApplication::Run()
 {
-    asException([this] { backend::setApplicationTitle(Title); });
+    asException([this] { backend::setApplicationTitle(m_shownTitle); });
     if (MainForm && !failing())
         MainForm->Show();
     if (!failing())
@@ -114,7 +124,7 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const Exception* exception)
 {
-    backend::showErrorBox(Title, errorBoxText(exception->Message));
+    backend::showErrorBox(m_shownTitle, errorBoxText(exception->Message));
 }
 
 void TApplication::HandleException(std::exception_ptr error)

@@ -3,11 +3,12 @@
 // The application object: it exists before the entry runs, makes the main
 // form, runs the message loop and shows errors in the standard error box.
 
+#include "Property.h"
 #include "TForm.h"
 
 #include <exception>
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, protected PropertyObserver {
 public:
     TApplication();
     ~TApplication() override;
@@ -45,7 +46,10 @@ public:
     // Shows an error that was caught, whatever its type.
     void HandleException(std::exception_ptr error);
 
-    AnsiString Title;
+    // In the ANSI page, as every text of the program. Until the program sets
+    // it, the error box and the task bar show it as the program file's name
+    // spells it, in whatever script (applicationTitle).
+    Property<AnsiString> Title { *this, {} };
     TForm* MainForm = nullptr;
 
     // Destroys the forms, then the toolkit; the end of the program.
@@ -53,6 +57,8 @@ public:
 
 protected:
     void Notification(TComponent* component) override;
+    // The program set Title.
+    void propertyChanged() override;
 
 private:
     // Runs the step; throws what it raised as the library's exception.
@@ -66,6 +72,8 @@ private:
     void throwFatalError() const;
 
     std::exception_ptr m_fatalError;
+    // The title as the error box and the task bar show it, in UTF-8.
+    std::string m_shownTitle;
 };
 
 extern TApplication* Application;

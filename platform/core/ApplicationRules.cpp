@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ApplicationRules.h"
 
-#include "AnsiCodePage.h"
+#include "Backend.h"
+#include "Utf8.h"
 
-AnsiString applicationTitle(std::string_view programPath)
+std::string applicationTitle(std::string_view programPath)
 {
     auto folderEnd = programPath.find_last_of("/\\");
     std::string_view name = folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
     name = name.substr(0, name.find('.'));
-    AnsiString title = utf8ToAnsi(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        title[i] = ansiToLower(title[i]);
-    return title;
+    // The first character is the first code point, however many bytes it
+    // takes; the system's case mapping lowers the rest, whatever the script.
+    const std::u32string characters = utf8ToUtf32(name);
+    if (characters.empty())
+        return {};
+    return utf32ToUtf8(characters.substr(0, 1)) + backend::lowerCase(utf32ToUtf8(characters.substr(1)));
 }
 
 AnsiString errorBoxText(const AnsiString& message)

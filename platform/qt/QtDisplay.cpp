@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "QtDisplay.h"
-#include "QtText.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,20 +62,24 @@ bool displayLost()
     return connection && xcb_connection_has_error(connection) != 0;
 }
 
-void setIconName(QWidget& window, const std::string& ansiTitle)
+void setIconName(QWidget& window, const std::string& title)
 {
     xcb_connection_t* connection = x11Connection();
-    if (!connection || ansiTitle.empty())
+    if (!connection || title.empty())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    // WM_ICON_NAME holds Latin-1; _NET_WM_ICON_NAME holds UTF-8, which
-    // today's task bars read first.
-    const QString title = toQString(ansiTitle);
-    const QByteArray latin1 = title.toLatin1();
-    const QByteArray utf8 = title.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
-        static_cast<uint32_t>(latin1.size()), latin1.constData());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_ICON_NAME"),
-        atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(utf8.size()), utf8.constData());
+    // _NET_WM_ICON_NAME holds UTF-8, which today's task bars read first.
+    // WM_ICON_NAME holds Latin-1 where that can spell the title, else UTF-8
+    // with its own type, so that no name in another script turns into "?".
+    const QString unicode = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    const bool inLatin1
+        = std::all_of(unicode.begin(), unicode.end(), [](QChar each) { return each.unicode() <= 0xFF; });
+    const QByteArray iconName = inLatin1 ? unicode.toLatin1() : QByteArray::fromStdString(title);
+    const xcb_atom_t utf8String = atom(connection, "UTF8_STRING");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_ICON_NAME,
+        inLatin1 ? xcb_atom_t(XCB_ATOM_STRING) : utf8String, 8, static_cast<uint32_t>(iconName.size()),
+        iconName.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_ICON_NAME"), utf8String, 8,
+        static_cast<uint32_t>(title.size()), title.data());
     xcb_flush(connection);
 }

@@ -36,5 +36,6 @@ private:
 // remote session).
 bool displayLost();
 
-// Sets WM_ICON_NAME and _NET_WM_ICON_NAME of the shown window; nothing off X11.
-void setIconName(QWidget& window, const std::string& ansiTitle);
+// Sets WM_ICON_NAME and _NET_WM_ICON_NAME of the shown window to the title
+// (UTF-8); nothing off X11.
+void setIconName(QWidget& window, const std::string& title);

@@ -111,6 +111,11 @@ void setApplicationTitle(std::string_view title)
     toolkit().title = title;
 }
 
+std::string lowerCase(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+}
+
 void runEventLoop()
 {
     QApplication::exec();
@@ -124,7 +129,8 @@ void quitEventLoop()
 
 void showErrorBox(std::string_view caption, std::string_view text)
 {
-    QMessageBox box(QMessageBox::Critical, toQString(caption), toQString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+        toQString(text), QMessageBox::Ok);
     box.exec();
     releaseAtExit();
 }

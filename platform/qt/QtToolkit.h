@@ -4,6 +4,6 @@
 
 #include <string>
 
-// The title setApplicationTitle gave, in the ANSI page: a shown window's
-// short name in the task bar.
+// The title setApplicationTitle gave, in UTF-8: a shown window's short name
+// in the task bar.
 const std::string& taskBarTitle();

@@ -11,27 +11,6 @@
 
 namespace {
 
-// The program's title as the system spells its file name (UTF-16): the name
-// without its folder and without everything from its first ".", every
-// character after the first in lower case. The application object words the
-// same title in the ANSI page, which has no room for "Лампа" (ЛАМПА.exe).
-std::wstring& programTitle()
-{
-    static std::wstring title;
-    return title;
-}
-
-std::wstring titleOf(const std::wstring& path)
-{
-    const auto folderEnd = path.find_last_of(L"/\\");
-    std::wstring name = folderEnd == std::wstring::npos ? path : path.substr(folderEnd + 1);
-    name = name.substr(0, name.find(L'.'));
-    const std::size_t first = !name.empty() && IS_HIGH_SURROGATE(name[0]) ? 2 : 1;
-    if (name.size() > first)
-        CharLowerBuffW(name.data() + first, static_cast<DWORD>(name.size() - first));
-    return name;
-}
-
 // DLLs that Windows' own code loads later by their bare names come from the
 // system folder, never from the program's (a Downloads folder). Vista and 7
 // have the call only with update KB2533623, so it is looked up by name.
@@ -65,16 +44,20 @@ std::string startToolkit(std::function<void()>)
         }
         path.resize(path.size() * 2);
     }
-    programTitle() = titleOf(path);
-    int size
-        = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return wideToUtf8(path);
 }
 
 // The task bar shows a window's caption; there is no separate short name.
 void setApplicationTitle(std::string_view) { }
+
+std::string lowerCase(std::string_view text)
+{
+    // A character beyond the BMP (two UTF-16 units) keeps its case here.
+    std::wstring wide = utf8ToWide(text);
+    if (!wide.empty())
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return wideToUtf8(wide);
+}
 
 bool toolkitRunning()
 {
@@ -95,12 +78,8 @@ void quitEventLoop()
 
 void showErrorBox(std::string_view caption, std::string_view text)
 {
-    // The box's caption is also its button on the task bar. Where it is the
-    // program's title, the title is shown as the system spells it.
-    std::wstring shownCaption = toWide(caption);
-    if (!programTitle().empty() && fromWide(programTitle()) == caption)
-        shownCaption = programTitle();
-    MessageBoxW(nullptr, toWide(text).c_str(), shownCaption.c_str(), MB_ICONSTOP | MB_OK);
+    // The box's caption is also its button on the task bar.
+    MessageBoxW(nullptr, toWide(text).c_str(), utf8ToWide(caption).c_str(), MB_ICONSTOP | MB_OK);
 }
 
 } // namespace backend

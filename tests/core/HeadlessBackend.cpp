@@ -13,6 +13,7 @@
 #include "HeadlessBackend.h"
 
 #include "RgbImage.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,6 +55,29 @@ Toolkit& toolkit()
 {
     static Toolkit& instance = *new Toolkit;
     return instance;
+}
+
+// Small letters for the scripts the tests spell: Latin (ASCII, Latin-1 and
+// the ANSI page's Š, Œ, Ž and Ÿ), Greek, Cyrillic, and Deseret beyond the
+// BMP. A toolkit's own mapping knows every script.
+char32_t smallLetter(char32_t letter)
+{
+    if ((letter >= U'A' && letter <= U'Z') || (letter >= 0xC0 && letter <= 0xDE && letter != 0xD7)
+        || (letter >= 0x391 && letter <= 0x3A9 && letter != 0x3A2) || (letter >= 0x410 && letter <= 0x42F))
+        return letter + 0x20;
+    if (letter >= 0x400 && letter <= 0x40F)
+        return letter + 0x50;
+    if (letter >= 0x10400 && letter <= 0x10427)
+        return letter + 0x28;
+    switch (letter) {
+    case 0x152: // Œ
+    case 0x160: // Š
+    case 0x17D: // Ž
+        return letter + 1;
+    case 0x178: // Ÿ
+        return 0xFF;
+    default: return letter;
+    }
 }
 
 template <class Item> void forget(std::vector<Item*>& items, Item* item)
@@ -412,6 +436,13 @@ void stopToolkit() { }
 void setApplicationTitle(std::string_view title)
 {
     toolkit().title = title;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::u32string letters = utf8ToUtf32(text);
+    std::transform(letters.begin(), letters.end(), letters.begin(), smallLetter);
+    return utf32ToUtf8(letters);
 }
 
 void runEventLoop()

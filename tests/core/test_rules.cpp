@@ -4,8 +4,10 @@
 
 #include "AccessibleText.h"
 #include "AnsiCodePage.h"
+#include "Application.h"
 #include "ApplicationRules.h"
 #include "FormatIPv4.h"
+#include "HeadlessBackend.h"
 #include "Property.h"
 #include "SysUtils.h"
 
@@ -19,35 +21,59 @@ using namespace std::string_literals;
 
 TEST_CASE("the title is the program file's name, capitalised, up to its first dot")
 {
+    // The title as shown (UTF-8), and as the program's text (Title, in the
+    // ANSI page, where a character it lacks is '?').
     struct Case {
         const char* name;
         std::string path;
         std::string title;
+        std::string ansiTitle;
     };
     const Case cases[] = {
-        { "plain", "/usr/bin/udplamp", "udplamp" },
-        { "windows path", "C:\\Apps\\UdpLamp.exe", "Udplamp" },
-        { "capitals after the first", "/opt/UDPLAMP", "Udplamp" },
-        { "cut at the first dot", "/x/udp.lamp.exe", "udp" },
-        { "dot in the folder only", "/a.b/lamp", "lamp" },
-        { "no folder", "Lamp.EXE", "Lamp" },
-        // The path is UTF-8; the title is in the ANSI page, lowered there too.
-        { "letters beyond ASCII",
-            "/opt/\xC3\x9C"
-            "dpL\xC3\xA4mpe.bin",
+        { "plain", "/usr/bin/udplamp", "udplamp", "udplamp" },
+        { "windows path", "C:\\Apps\\UdpLamp.exe", "Udplamp", "Udplamp" },
+        { "capitals after the first", "/opt/UDPLAMP", "Udplamp", "Udplamp" },
+        { "cut at the first dot", "/x/udp.lamp.exe", "udp", "udp" },
+        { "dot in the folder only", "/a.b/lamp", "lamp", "lamp" },
+        { "no folder", "Lamp.EXE", "Lamp", "Lamp" },
+        { "letters beyond ASCII", "/opt/ÜdpLämpe.bin", "Üdplämpe",
             "\xDC"
             "dpl\xE4mpe" },
-        { "capitals only the page has", "/x/\xC3\x89\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", "\xC9\x9A\x9C\x9E\xFF" },
-        { "a character the page lacks", "/x/Lamp\xE6\x97\xA5", "Lamp?" },
+        { "capitals only the page has", "/x/ÉŠŒŽŸ", "Éšœžÿ", "\xC9\x9A\x9C\x9E\xFF" },
+        { "a character the page lacks", "/x/Lamp日", "Lamp日", "Lamp?" },
+        { "Cyrillic", "C:\\Apps\\ЛАМПА.exe", "Лампа", "?????" },
+        { "Greek", "/opt/ΛΑΜΠΑ", "Λαμπα", "?????" },
+        // U+10400 has a small letter (U+10428), which only the rest takes.
+        { "outside the BMP first", "/x/\U00010400ЛАМПА.exe", "\U00010400лампа", "??????" },
+        { "outside the BMP after the first", "/x/Л\U00010400", "Л\U00010428", "??" },
         { "bytes that are not UTF-8",
             "/x/ab\xFF"
             "cd",
-            "ab?cd" },
+            "ab\uFFFDcd", "ab?cd" },
     };
     for (const Case& each : cases) {
         INFO(each.name);
-        CHECK(applicationTitle(each.path) == each.title);
+        const std::string title = applicationTitle(each.path);
+        CHECK(title == each.title);
+        CHECK(utf8ToAnsi(title) == each.ansiTitle);
     }
+}
+
+TEST_CASE("the error box is captioned with the title, and with the program's own once it sets one")
+{
+    const Exception error("Failed");
+    std::vector<headless::ErrorBox>& boxes = headless::errorBoxes();
+    const std::size_t before = boxes.size();
+    Application->ShowException(&error);
+    // The program writes its texts in the ANSI page: "\xDC" is Ü, "\x80" is €.
+    Application->Title = "\xDC"
+                         "dp\x80";
+    Application->ShowException(&error);
+    Application->Title = "udplamp";
+
+    REQUIRE(boxes.size() == before + 2);
+    CHECK(boxes[before].caption == "udplamp"); // the headless program's file name
+    CHECK(boxes[before + 1].caption == "Üdp€");
 }
 
 TEST_CASE("a label names its control by its caption without the colon and blanks that end it")
