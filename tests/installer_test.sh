@@ -57,10 +57,18 @@ dir=$("$WINE" winepath -u "$program_files\\udplamp" 2>/dev/null)
 shortcuts="$("$WINE" winepath -u "$(windows_folder ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)
 $("$WINE" winepath -u "$(windows_folder APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\udplamp.lnk" 2>/dev/null)"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\udplamp'
-# One value of the uninstall key, as "TYPE DATA".
+# One value of the uninstall key, as "TYPE DATA". Asked again when reg.exe
+# gives nothing: once, in a CI run on a loaded machine, it answered nothing
+# for the last value while every other value of the key read, and a failure
+# now shows the whole key.
 uninstall_value() {
-    "$WINE" reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
-        awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }'
+    for _ in 1 2 3; do
+        value=$("$WINE" reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' |
+            awk -v name="$1" '$1 == name { $1 = ""; sub(/^ +/, ""); print }')
+        [ -z "$value" ] || break
+        sleep 1
+    done
+    echo "$value"
 }
 shortcut() { echo "$shortcuts" | while read -r link; do [ -f "$link" ] && echo "$link"; done; }
 files="udplamp.exe LICENSE THIRD-PARTY-NOTICES README-Windows.txt uninstall.exe"
@@ -76,7 +84,8 @@ grep -aq 'udplamp\.exe' "$link" || fail "the shortcut does not lead to udplamp.e
 # The entry in Add/Remove Programs.
 while IFS='|' read -r name want; do
     got=$(uninstall_value "$name")
-    [ "$got" = "$want" ] || fail "uninstall key: $name is '$got', not '$want'"
+    [ "$got" = "$want" ] ||
+        fail "uninstall key: $name is '$got', not '$want'; the key: $("$WINE" reg query "$key" </dev/null 2>&1 | tr -d '\r')"
 done <<EOF
 DisplayName|REG_SZ udplamp
 DisplayVersion|REG_SZ $version
