@@ -59,11 +59,6 @@ struct JoinedText {
 
     operator AnsiString() const;
     void assignTo(AnsiString& target) const;
-    friend bool operator==(const JoinedText& text, std::string_view other)
-    {
-        return other.substr(0, text.number.view().size()) == text.number.view()
-            && other.substr(text.number.view().size()) == text.literal;
-    }
 };
 
 JoinedText operator+(const DecimalText& number, const char* literal);
