@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtDisplay.h"
+#include "QtText.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -71,7 +72,7 @@ void setIconName(QWidget& window, const std::string& title)
     // _NET_WM_ICON_NAME holds UTF-8, which today's task bars read first.
     // WM_ICON_NAME holds Latin-1 where that can spell the title, else UTF-8
     // with its own type, so that no name in another script turns into "?".
-    const QString unicode = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    const QString unicode = utf8ToQString(title);
     const bool inLatin1
         = std::all_of(unicode.begin(), unicode.end(), [](QChar each) { return each.unicode() <= 0xFF; });
     const QByteArray iconName = inLatin1 ? unicode.toLatin1() : QByteArray::fromStdString(title);

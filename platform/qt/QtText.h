@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Texts of the program (8-bit ANSI) to and from the toolkit's Unicode strings.
+// Texts of the program (8-bit ANSI) to and from the toolkit's Unicode
+// strings, and UTF-8 (file and resource names, the title) to them.
 
 #include "AnsiCodePage.h"
 #include "SysUtils.h"
@@ -12,6 +13,11 @@ inline QString toQString(std::string_view text)
     thread_local std::u16string units;
     ansiToUtf16(text, units);
     return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
+
+inline QString utf8ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 inline AnsiString fromQString(const QString& text)

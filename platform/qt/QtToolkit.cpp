@@ -113,7 +113,7 @@ void setApplicationTitle(std::string_view title)
 
 std::string lowerCase(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+    return utf8ToQString(text).toLower().toStdString();
 }
 
 void runEventLoop()
@@ -129,8 +129,7 @@ void quitEventLoop()
 
 void showErrorBox(std::string_view caption, std::string_view text)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-        toQString(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, utf8ToQString(caption), toQString(text), QMessageBox::Ok);
     box.exec();
     releaseAtExit();
 }
