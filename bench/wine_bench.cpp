@@ -177,16 +177,33 @@ private:
     std::thread m_thread;
 };
 
+// Waits for the receiver's "ready"; false, said on stderr, if it ended first.
+bool awaitReady(Child& child, const Receiver& receiver)
+{
+    std::string line;
+    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
+    if (line.empty())
+        std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
+    return !line.empty();
+}
+
+// Sends count datagrams of the mix at the rate (0: as fast as it goes) and
+// returns how many went out.
+unsigned long long flood(const Mix& mix, double rate, unsigned long long count, int maxSeconds)
+{
+    Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
+        std::to_string(static_cast<long>(rate)), "--max-seconds", std::to_string(maxSeconds) });
+    unsigned long long sent = 0;
+    std::sscanf(sender.readLine().c_str(), "sent %llu", &sent);
+    return sent;
+}
+
 Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineserver)
 {
     Run run;
     Child child({ g_wine, receiver.exe });
-    std::string line;
-    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
-    if (line.empty()) {
-        std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
+    if (!awaitReady(child, receiver))
         return run;
-    }
     std::int64_t cpuAtReady = cpuOf(child.pid()) + cpuOf(wineserver);
     run.idleKb = run.peakKb = residentKbOf(child.pid());
 
@@ -210,14 +227,10 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
 
     unsigned long long count = rate > 0 ? static_cast<unsigned long long>(rate * kSecondsPerRate) : mix.fullSpeedCount;
     std::int64_t floodStart = monotonicNs();
-    {
-        Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
-            std::to_string(static_cast<long>(rate)), "--max-seconds", "20" });
-        std::sscanf(sender.readLine().c_str(), "sent %llu", &run.sent);
-    }
+    run.sent = flood(mix, rate, count, 20);
     long long first = 0;
     long long last = 0;
-    line = child.readLine();
+    const std::string line = child.readLine();
     std::int64_t reportAt = monotonicNs();
     run.cpuNs = cpuOf(child.pid()) + cpuOf(wineserver) - cpuAtReady;
     flooding = false;
@@ -436,21 +449,13 @@ CallCount countCalls(
 {
     CallCount result;
     Child child({ g_wine, receiver.exe });
-    std::string line;
-    while (!(line = child.readLine()).empty() && trimmed(line) != "ready") { }
-    if (line.empty()) {
-        std::fprintf(stderr, "%s did not start\n", receiver.exe.c_str());
+    if (!awaitReady(child, receiver))
         return result;
-    }
     std::uintmax_t from = log.end();
-    {
-        Child sender({ g_directory + "/udpflood", "--count", std::to_string(count), "--mix", mix.name, "--rate",
-            std::to_string(static_cast<long>(rate)), "--max-seconds", "60" });
-        std::sscanf(sender.readLine().c_str(), "sent %llu", &result.sent);
-    }
+    result.sent = flood(mix, rate, count, 60);
     // Still running: it reports once quiet for half a second.
     std::set<std::string> threads = log.threadsOf(child.pid());
-    line = child.readLine();
+    const std::string line = child.readLine();
     long long first = 0;
     long long last = 0;
     std::sscanf(line.c_str(), "received %llu first %lld last %lld", &result.received, &first, &last);
