@@ -38,6 +38,8 @@ dbus at-spi2-core python3-pyatspi"
     # The packages (scripts/package.sh) and their checks: lintian, the desktop
     # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
     packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
+    # Two builds of the packages compared: diffoscope shows where they differ.
+    packages="$packages diffoscope-minimal"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"
