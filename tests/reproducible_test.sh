@@ -4,8 +4,10 @@
 # build's: the Debian package, the Windows zip and installer that
 # scripts/package.sh made in dist/, and udplamp.exe, 32-bit from build-win32/
 # and 64-bit from build-win64/. The second build runs from a copy of the tree in
-# another folder, its clock a year and a month on, in another time zone, under
-# another umask and another locale, with no SOURCE_DATE_EPOCH given. Each
+# another folder, later, in a time zone 14 hours ahead of UTC (so mostly on
+# another day), under another umask and another locale, with no
+# SOURCE_DATE_EPOCH given. (Not under faketime: dpkg-source, fetching
+# libjpeg-turbo's source, fails to set its files' dates under it.) Each
 # artifact that differs is named, with the first differing byte and
 # diffoscope's view of the difference; the copy is then kept for a closer look.
 # Usage: reproducible_test.sh scratch-folder
@@ -32,18 +34,19 @@ tar -C "$top" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=.
 if [ "$(umask)" = 0002 ]; then mask=022; else mask=002; fi
 if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then language=C; else language=C.UTF-8; fi
 zone=Pacific/Kiritimati
-[ "${TZ:-}" != "$zone" ] || zone=America/Adak
+[ "${TZ:-}" != "$zone" ] || zone=Etc/GMT+12
 second_log=$scratch/build.log
 # The tests are left out of the second build's Windows programs: they are not
 # shipped and take longer to build than the program.
+# shellcheck disable=SC2016 # the inner shell expands its arguments
 if ! env -i PATH="$PATH" HOME="$scratch" TZ="$zone" LC_ALL="$language" \
-    faketime -f +400d sh -c 'umask "$1" && cd "$2" &&
+    sh -c 'umask "$1" && cd "$2" &&
         scripts/build-win32.sh i686 -DUDPLAMP_TESTS=OFF && scripts/build-win32.sh x86_64 -DUDPLAMP_TESTS=OFF &&
         scripts/package.sh' second "$mask" "$copy" >"$second_log" 2>&1; then
     tail -n 40 "$second_log"
-    fail "the second build failed (umask $mask, LC_ALL=$language, TZ=$zone, clock 400 days on): $second_log"
+    fail "the second build failed (umask $mask, LC_ALL=$language, TZ=$zone): $second_log"
 fi
-echo "second build: umask $mask, LC_ALL=$language, TZ=$zone, clock 400 days on, in $copy"
+echo "second build: umask $mask, LC_ALL=$language, TZ=$zone, in $copy"
 
 differ=""
 compare() {
