@@ -45,6 +45,7 @@ mount --make-rslave / 2>/dev/null ||
     refuse "/ is no mount point here (a plain chroot?): the throwaway root's mounts could reach the host"
 
 scratch=$(mktemp -d)
+# shellcheck disable=SC2317 # run by the traps below
 cleanup() {
     # Detached even while a command interrupted with it still holds it.
     umount -R -l "$scratch" 2>/dev/null || true
