@@ -36,7 +36,8 @@ wineserver -w || true
 start_x_session --no-wm
 
 status=0
-"$WINE" "$helper" </dev/null >"$work/out" 2>&1 || status=$?
-tr -d '\r' <"$work/out"
+"$WINE" "$helper" </dev/null >"$work/raw" 2>&1 || status=$?
+tr -d '\r' <"$work/raw" >"$work/out"
+cat "$work/out"
 [ $status -eq 0 ] || fail "accessible_identity.exe exited with $status"
 grep -qx PASS "$work/out" || fail "accessible_identity.exe did not finish"
