@@ -344,10 +344,10 @@ for dpi in 96 144 192; do
     # the 16-colour one of the same size; the title bar's small one the
     # 16-pixel image.
     if [ $dpi = 96 ]; then
-        probe icons TForm1 "$("$WINE" winepath -w "$program" | tr -d '\r')" >"$work/icons"
-        got=$(sed -n 's/^\(ClassIcon\|ClassSmallIcon\|LargeIcon\|SmallIcon\)=//p' "$work/icons" | tr '\n' '|')
-        [ "$got" = "set|set|32x32 alpha|16x16 alpha|" ] ||
-            fail "the window's icons (class, small, large image, small image) are '$got': $(tr '\n' ' ' <"$work/icons")"
+        probe icons "$("$WINE" winepath -w "$program" | tr -d '\r')" >"$work/icons"
+        got=$(sed -n 's/^\(LargeIcon\|SmallIcon\)=//p' "$work/icons" | tr '\n' '|')
+        [ "$got" = "32x32 alpha|16x16 alpha|" ] ||
+            fail "the window's icons (large, small) are '$got': $(tr '\n' ' ' <"$work/icons")"
     fi
     echo "at $dpi dpi: outer size $(field Outer), client area $(field Client), bulb $unlit, status line $(field StatusBar1Place)"
     close_window

@@ -12,8 +12,7 @@
 //        window_texts menu <window class> open|close
 //                                           the main window's system menu
 //        window_texts focus <window class>  which field has the focus
-//        window_texts icons <window class> <program>
-//                                           the window's icons
+//        window_texts icons <program>        the program's window icons
 
 #include <windows.h>
 
@@ -263,21 +262,14 @@ std::string iconText(HICON icon)
     return text;
 }
 
-// The icons the window's class holds, and which images of the program's
-// MAINICON they are. An icon's pixels stay with the process that loaded it
-// under Wine, so the images are loaded here from the program's file by the
-// calls the program makes (Win32FormWindow.cpp), at the same system sizes:
-// LoadIcon for the large icon (the task bar, Alt+Tab), LoadImage at the small
-// icon's size for the title bar.
-int printIcons(const wchar_t* windowClass, const wchar_t* program)
+// Which images of the program's MAINICON its window's icons are. Under Wine
+// an icon's pixels, and a window class's fields, stay with the process that
+// made them, so the icons are loaded here from the program's file by the
+// calls the program makes for its window class (Win32FormWindow.cpp), at the
+// same system sizes: LoadIcon for the large icon (the task bar, Alt+Tab),
+// LoadImage at the small icon's size for the title bar.
+int printIcons(const wchar_t* program)
 {
-    HWND form = FindWindowW(windowClass, nullptr);
-    if (!form) {
-        std::printf("no window\n");
-        return 1;
-    }
-    std::printf("ClassIcon=%s\n", GetClassLongPtrW(form, GCLP_HICON) ? "set" : "none");
-    std::printf("ClassSmallIcon=%s\n", GetClassLongPtrW(form, GCLP_HICONSM) ? "set" : "none");
     HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) {
         std::printf("no program\n");
@@ -309,10 +301,10 @@ int wmain(int argc, wchar_t** argv)
         return systemMenu(argv[2], std::wstring(argv[3]) == L"open");
     if (argc == 3 && std::wstring(argv[1]) == L"focus")
         return printFocus(argv[2]);
-    if (argc == 4 && std::wstring(argv[1]) == L"icons")
-        return printIcons(argv[2], argv[3]);
+    if (argc == 3 && std::wstring(argv[1]) == L"icons")
+        return printIcons(argv[2]);
     std::fprintf(stderr,
         "usage: window_texts form <window class> | box <caption> | menu <window class> open|close"
-        " | focus <window class> | icons <window class> <program>\n");
+        " | focus <window class> | icons <program>\n");
     return 2;
 }
