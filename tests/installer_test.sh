@@ -167,9 +167,14 @@ status=0
 timeout 120 "$WINE" "$setup" /S </dev/null >"$work/hung-upgrade.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "the silent upgrade past a udplamp that would not close ended with exit code $status, not 2"
 older_left "the upgrade failed"
+# The uninstaller takes the rest of its command line after "_?=" as the
+# folder, unquoted: Wine would quote an argument with a blank in it, a batch
+# file does not.
+printf 'start /wait "" "%s\\udplamp\\uninstall.exe" /S _?=%s\\udplamp\r\nexit /b %%ERRORLEVEL%%\r\n' \
+    "$program_files" "$program_files" >"$work/uninstall-in-place.cmd"
 status=0
-timeout 120 "$WINE" "$dir/uninstall.exe" /S "_?=$program_files\udplamp" </dev/null >"$work/hung-uninstall.log" 2>&1 ||
-    status=$?
+timeout 120 "$WINE" cmd /c "$("$WINE" winepath -w "$work/uninstall-in-place.cmd" 2>/dev/null)" </dev/null \
+    >"$work/hung-uninstall.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "the silent uninstall past a udplamp that would not close ended with exit code $status, not 2"
 older_left "the uninstall failed"
 [ ! -f "$netsh_commands" ] || fail "the failed runs asked netsh for: $(cat "$netsh_commands")"

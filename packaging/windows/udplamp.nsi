@@ -68,9 +68,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 
 ; Windows will neither replace nor delete the exe of a running program, and
 ; NSIS, told to write it, skips it in a silent run and goes on to report
-; success. So a udplamp running from $INSTDIR is closed first, and a failure
-; ends the run with exit code 2, the files and the uninstall entry as they
-; were.
+; success. So a udplamp running from $INSTDIR is closed first; a file that
+; cannot be written or removed ends the run with exit code 2, and when that
+; file is udplamp.exe, nothing else (files, shortcut, firewall rule, uninstall
+; entry) has been changed.
 !define LAMP_EXE "$INSTDIR\udplamp.exe"
 ; How long a running udplamp gets to close, in steps of 200 ms.
 !define CLOSE_STEPS 50
