@@ -41,6 +41,8 @@ dbus at-spi2-core python3-pyatspi"
     # Authenticode signing of the Windows packages (scripts/sign-windows.sh), and
     # the throwaway certificate their test signs with.
     packages="$packages osslsigncode openssl"
+    # Two builds of the packages compared: diffoscope shows where they differ.
+    packages="$packages diffoscope-minimal"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"
