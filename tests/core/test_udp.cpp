@@ -414,9 +414,13 @@ Resources resourcesInUse()
             ++in.threads;
     }
     CloseHandle(snapshot);
-    DWORD handles = 0;
-    REQUIRE(GetProcessHandleCount(GetCurrentProcess(), &handles));
-    in.handles = handles;
+    // Every handle value the system takes for one of ours (Wine answers
+    // GetProcessHandleCount with 0); its handles are small multiples of 4.
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++in.handles;
+    }
 #else
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
         ++in.threads;
