@@ -54,9 +54,20 @@ struct Receiver {
         , ring(kRingBytes, kRingDatagrams)
         // Auto-reset: the GUI thread's wait that wakes for it also resets it.
         , wake(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+        , room(CreateEventW(nullptr, FALSE, FALSE, nullptr))
     {
     }
-    ~Receiver() { CloseHandle(wake); }
+    ~Receiver()
+    {
+        CloseHandle(wake);
+        CloseHandle(room);
+    }
+
+    // Whether the next datagram fits whatever its size.
+    bool hasRoom() const
+    {
+        return ring.count() < kRingDatagrams && kRingBytes - ring.bytesHeld() >= UdpSocket::kMaxDatagram;
+    }
 
     SOCKET socket;
     std::unique_ptr<char[]> scratch = std::make_unique_for_overwrite<char[]>(UdpSocket::kMaxDatagram);
@@ -64,17 +75,33 @@ struct Receiver {
     DatagramRing ring;
     std::size_t taken = 0; // the oldest datagrams, handed to the GUI thread by the last receive
     bool wakePending = false; // set, and not yet answered by a receive that took all
+    bool waitingForRoom = false; // the thread, until a receive makes room
     HANDLE wake;
+    HANDLE room;
     HANDLE thread = nullptr;
     std::atomic<bool> stopping { false };
 };
 
 namespace {
 
+// While the ring is full the thread reads nothing, and the socket's own buffer
+// holds what comes and drops the newest when it overflows: a thread that read
+// on only to drop would take the processor and the system's calls (under
+// Wine, its server) from the GUI thread that is behind.
 unsigned __stdcall receiveLoop(void* argument)
 {
     Receiver& receiver = *static_cast<Receiver*>(argument);
     for (;;) {
+        AcquireSRWLockExclusive(&receiver.lock);
+        receiver.waitingForRoom = !receiver.hasRoom();
+        const bool full = receiver.waitingForRoom;
+        ReleaseSRWLockExclusive(&receiver.lock);
+        if (full)
+            WaitForSingleObject(receiver.room, INFINITE);
+        if (receiver.stopping)
+            return 0;
+        if (full)
+            continue;
         sockaddr_in from {};
         int fromLength = sizeof from;
         const int size = recvfrom(receiver.socket, receiver.scratch.get(), static_cast<int>(UdpSocket::kMaxDatagram), 0,
@@ -106,6 +133,7 @@ unsigned __stdcall receiveLoop(void* argument)
 void stopReceiver(Receiver& receiver)
 {
     receiver.stopping = true;
+    SetEvent(receiver.room);
     closesocket(receiver.socket);
     WaitForSingleObject(receiver.thread, INFINITE);
     CloseHandle(receiver.thread);
@@ -156,7 +184,7 @@ int UdpSocket::open(int port)
     if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         return failWith(socket);
     auto receiver = std::make_unique<Receiver>(socket);
-    if (!receiver->wake)
+    if (!receiver->wake || !receiver->room)
         return failWith(socket);
     receiver->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &receiveLoop, receiver.get(), 0, nullptr));
     if (!receiver->thread) {
@@ -198,9 +226,14 @@ int UdpSocket::receive(int count)
         { receiver.ring.count(), static_cast<std::size_t>(std::max(count, 0)), static_cast<std::size_t>(kMaxBatch) });
     const bool more = receiver.ring.count() > receiver.taken;
     receiver.wakePending = more;
+    const bool makesRoom = receiver.waitingForRoom && receiver.hasRoom();
+    if (makesRoom)
+        receiver.waitingForRoom = false;
     ReleaseSRWLockExclusive(&receiver.lock);
     if (more)
         SetEvent(receiver.wake);
+    if (makesRoom)
+        SetEvent(receiver.room);
     return static_cast<int>(receiver.taken);
 }
 
