@@ -623,7 +623,7 @@ int main(int argc, char** argv)
     };
     std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s, median of %d rounds; full "
                 "speed: as fast as one sender core goes, median of %d rounds\n",
-        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kPacedRounds, kFullSpeedRounds);
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, quick ? 1 : kPacedRounds, quick ? 0 : kFullSpeedRounds);
     for (const Mix& mix : mixes) {
         benchmarkMix(mix, receivers, wineserver, quick ? 1 : kPacedRounds, !quick);
         if (quick)

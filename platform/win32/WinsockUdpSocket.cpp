@@ -9,7 +9,8 @@
 // of the read. A thread blocked in recvfrom pays the read alone, as the
 // plainest receive loop does, and keeps what it read in a bounded ring; the
 // GUI thread is woken once while the ring holds datagrams it has not taken,
-// never once per datagram, and takes them a batch at a time.
+// never once per datagram, and takes them a batch at a time. While the ring
+// is full the thread waits, and the socket's own buffer drops the newest.
 
 #include "DatagramRing.h"
 #include "UdpSocket.h"
@@ -22,14 +23,14 @@
 
 namespace {
 
-// Asked of the system as before the thread (best effort): with the thread
-// reading at once, it only holds what comes while the thread waits for the
-// ring's lock or for the processor.
+// Asked of the system (best effort; Wine's is capped by Linux's maximum): it
+// holds what comes while the thread waits for the processor or for room in
+// the ring.
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
-// What the GUI thread may fall behind by before datagrams are dropped: about
-// 30 ms of a flood of mixed sizes at 40,000 a second (3.4 KB on average), or
-// 100 ms of small ones. The ring's memory is taken once, at open, and pages
+// What the GUI thread may fall behind by, with the socket's buffer, before
+// datagrams are dropped: the ring alone holds about 30 ms of a flood of mixed
+// sizes at 40,000 a second (3.4 KB on average), or 100 ms of small ones. The ring's memory is taken once, at open, and pages
 // are used as datagrams reach them.
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingDatagrams = 4096;
