@@ -30,8 +30,8 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
 // What the GUI thread may fall behind by, with the socket's buffer, before
 // datagrams are dropped: the ring alone holds about 30 ms of a flood of mixed
-// sizes at 40,000 a second (3.4 KB on average), or 100 ms of small ones. The ring's memory is taken once, at open, and pages
-// are used as datagrams reach them.
+// sizes at 40,000 a second (3.4 KB on average), or 100 ms of small ones. Its
+// memory is taken once, at open, and pages are used as datagrams reach them.
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingDatagrams = 4096;
 
