@@ -242,7 +242,7 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
     if (probeReader) {
         // The receiver reports once it has been quiet for a while: the flood
         // ended that long before.
-        run.samples = probeReader->between(floodStart, reportAt - 500'000'000);
+        run.samples = probeReader->between(floodStart, reportAt - 2'000'000'000);
     }
     probeReader.reset(); // the probe ends with the window
     std::fprintf(stderr, "  %s, %s, %s: sent %llu, handled %llu, %.0f/s, cpu %.1f ms\n", mix.name,
@@ -521,7 +521,7 @@ CallCount countCalls(
         return result;
     std::uintmax_t from = log.end();
     result.sent = flood(mix, rate, count, 60);
-    // Still running: it reports once quiet for half a second.
+    // Still running: it reports once quiet for two seconds.
     std::set<std::string> threads = log.threadsOf(child.pid());
     const std::string line = child.readLine();
     long long first = 0;
@@ -545,7 +545,7 @@ void countServerCalls(const std::vector<Receiver>& receivers, const std::string&
         { "full speed, small", { "small", "", 0 }, 0, 40'000 },
         { "full speed, mixed", { "mixed", "", 0 }, 0, 20'000 },
     };
-    std::printf("\nServer calls per datagram handled (wineserver -d1; start-up excluded, the quiet half second "
+    std::printf("\nServer calls per datagram handled (wineserver -d1; start-up excluded, the quiet two seconds "
                 "before the report included)\n\n");
     std::printf("| receiver | load | handled | calls per datagram | the most made, per datagram |\n");
     std::printf("|---|---|---:|---:|---|\n");
