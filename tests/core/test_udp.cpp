@@ -11,12 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -461,10 +459,10 @@ TEST_CASE("ports moved and the form closed during a flood leave no thread and no
     // drops it when its server hears of the exit), and the system's own
     // helpers come and go: what leaks stays, so wait for the counts to settle.
     Resources after = resourcesInUse();
-    for (int wait = 0; wait < 50 && (after.threads != before.threads || after.handles != before.handles); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    headless::runEventLoopUntil([&] {
         after = resourcesInUse();
-    }
+        return after.threads == before.threads && after.handles == before.handles;
+    });
     CHECK(after.threads == before.threads);
     CHECK(after.handles == before.handles);
 }
