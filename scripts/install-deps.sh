@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs what udplamp needs on Debian 12 or 13, skipping the package lists'
-# download when everything is already there. Names that differ between the
-# two (the clang runtime's, 32-bit Wine's) are picked from what apt offers.
+# download when everything is already there. Names that depend on the
+# release or the machine (the clang runtime's, 32-bit Wine's) are picked from
+# what apt offers.
 #   scripts/install-deps.sh run   what building and running the window need
 #                                 (scripts/run.sh): the system's package
 #                                 sources stay as they are
@@ -93,8 +94,8 @@ pick_release_names() {
     picked=""
     [ "$set_name" = all ] || return 0
     # clang's sanitizer and libFuzzer runtimes: libclang-rt-dev follows the
-    # default clang where it exists (Debian 13); before, the package carries
-    # clang's major version (libclang-rt-14-dev on Debian 12).
+    # default clang where apt has it (Debian 13, and 12 from a point release
+    # on); else the runtime named by clang's major version (libclang-rt-14-dev).
     if [ -n "$(candidate libclang-rt-dev)" ]; then
         picked="$picked libclang-rt-dev"
     else
