@@ -33,7 +33,7 @@ mkdir -p dist
 # ignore) as they are now, so no build output and no .git. The upstream
 # tarball is the same files without debian/, with the release's date, root as
 # owner and a fixed order.
-build=build-package
+build="build-package"
 src=$build/src
 tree=$src/udplamp-$version
 rm -rf "$src"
