@@ -47,6 +47,9 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages osslsigncode openssl"
     # Two builds of the packages compared: diffoscope shows where they differ.
     packages="$packages diffoscope-minimal"
+    # The Debian package is built by dpkg-buildpackage with debhelper (its
+    # autopkgtests run in a throwaway root, which installs autopkgtest itself).
+    packages="$packages debhelper"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"
