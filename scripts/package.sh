@@ -14,7 +14,6 @@ set -eu
 # The files' modes in the packages are the build's, whatever the caller's umask.
 umask 022
 cd "$(dirname "$0")/.."
-top=$(pwd)
 
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 changelog=debian/changelog
