@@ -42,6 +42,9 @@ trap finish EXIT
     fail "Wine cannot start here: $("$WINE" --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
 start_x_session
 
+# A copy of a prefix made before (WINE_PREFIX_TEMPLATE) saves minutes where
+# Wine is slow, as in the emulated tier's guest; wineboot then only starts it.
+[ -z "${WINE_PREFIX_TEMPLATE:-}" ] || cp -a "$WINE_PREFIX_TEMPLATE" "$WINEPREFIX"
 "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 wineserver -w || true
 # The recorder in netsh.exe's place, run instead of Wine's own.
@@ -112,7 +115,7 @@ lamp=""
 # The uninstaller copies itself to the temporary folder and returns at once;
 # the copy does the work. wineserver -w waits for every process of the prefix.
 "$WINE" "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
-timeout 60 wineserver -w || true
+timeout $((60 * wait_factor)) wineserver -w || true
 [ ! -e "$dir" ] || fail "the uninstall left $(find "$dir" -mindepth 1 -printf '%P ')in $program_files\\udplamp"
 [ -z "$(shortcut)" ] || fail "the uninstall left the shortcut $(shortcut)"
 if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
