@@ -35,14 +35,17 @@ packages=wine,wine32,libwine,libz-mingw-w64,fonts-wine,fonts-liberation,xvfb,xau
 packages=$packages,iproute2,linux-image-686,busybox-static
 mirror=${UDPLAMP_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 echo "emulated guest: downloading Debian 12 i386 from $mirror"
-debootstrap --foreign --arch=i386 --variant=minbase --include="$packages" bookworm "$root" "$mirror" >"$dir/debootstrap.log" 2>&1 ||
+# The downloaded packages stay in DIR/debs for the next build of the image.
+mkdir -p "$dir/debs"
+debootstrap --foreign --arch=i386 --variant=minbase --cache-dir="$dir/debs" --include="$packages" bookworm "$root" "$mirror" >"$dir/debootstrap.log" 2>&1 ||
     { tail -n 20 "$dir/debootstrap.log"; echo "FAIL: debootstrap could not fetch the guest's packages"; exit 1; }
 
 # debootstrap --foreign unpacked the base alone; every package it fetched is
-# unpacked here, keeping the merged /usr's links to folders.
-for deb in "$root"/var/cache/apt/archives/*.deb; do
-    dpkg-deb --fsys-tarfile "$deb" | tar -x --keep-directory-symlink -C "$root"
-done
+# unpacked here (debootstrap/debpaths lists them), keeping the merged /usr's
+# links to folders.
+while read -r _ deb; do
+    dpkg-deb --fsys-tarfile "$root$deb" | tar -x --keep-directory-symlink -C "$root"
+done <"$root/debootstrap/debpaths"
 
 # What the maintainer scripts would have done that the checks need: the
 # users and groups, /usr/bin/wine and its companions (update-alternatives),
@@ -66,7 +69,7 @@ builtin="$root/usr/lib/i386-linux-gnu/wine/i386-windows/$(basename "$zlib")"
 ldconfig -r "$root"
 echo udplamp-guest >"$root/etc/hostname"
 printf '127.0.0.1 localhost udplamp-guest\n' >"$root/etc/hosts"
-install -m 0755 "$here/guest_init.sh" "$root/usr/local/sbin/udplamp-guest"
+install -D -m 0755 "$here/guest_init.sh" "$root/usr/local/sbin/udplamp-guest"
 
 # The kernel, and an initramfs that loads the disk's and ext4's modules
 # (with what they depend on, in order) and hands over to the guest's init.
@@ -74,17 +77,23 @@ kernel=$(find "$root/boot" -name 'vmlinuz-*' | sort | tail -n1)
 [ -n "$kernel" ] || { echo "FAIL: no kernel in the guest"; exit 1; }
 release=${kernel##*/vmlinuz-}
 modules=$root/lib/modules/$release
+# The kernel's postinst would have listed the modules' dependencies.
+depmod -b "$root" "$release"
 initramfs=$dir/initramfs
 mkdir -p "$initramfs/bin" "$initramfs/modules" "$initramfs/proc" "$initramfs/sys" "$initramfs/dev" "$initramfs/root"
-cp "$root/bin/busybox" "$initramfs/bin/busybox"
+# busybox-static's, which needs no libraries in the initramfs.
+dpkg-deb --fsys-tarfile "$root$(sed -n 's/^busybox-static //p' "$root/debootstrap/debpaths")" |
+    tar -xO ./bin/busybox >"$initramfs/bin/busybox"
+chmod 0755 "$initramfs/bin/busybox"
 install -m 0755 "$here/initramfs_init.sh" "$initramfs/init"
 # modules.dep: "path: dependency ..."; each module after what it needs.
+# Each dependency in a subshell of its own, which keeps this call's line.
 load_order() { # module name
-    path=$(grep -E "/$1\.ko(\.xz)?:" "$modules/modules.dep" | head -n1) || return 0
-    for dependency in ${path#*:}; do
-        load_order "$(basename "$dependency" | sed 's/\.ko.*//')"
+    line=$(grep -E "/$1\.ko(\.xz)?:" "$modules/modules.dep" | head -n1) || return 0
+    for dependency in ${line#*:}; do
+        (load_order "$(basename "$dependency" | sed 's/\.ko.*//')")
     done
-    echo "${path%%:*}"
+    echo "${line%%:*}"
 }
 : >"$initramfs/modules/order"
 for module in virtio_pci virtio_blk crc32c_generic ext4; do

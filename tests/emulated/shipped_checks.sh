@@ -23,15 +23,16 @@ out=$2
 template=${WINE_PREFIX_TEMPLATE:?the Wine prefix to start from}
 WINE=${WINE:-wine}
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb="" wm="" lamp=""
+export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb="" wm="" lamp="" watcher=""
 finish() {
     status=$?
     if [ $status -ne 0 ]; then
         echo "(exit status $status; the last lines of the logs follow)"
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
-    [ -z "$lamp" ] || kill "$lamp" 2>/dev/null || true
+    # shellcheck disable=SC2086 # each is empty when not running
+    kill $lamp $watcher 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill "$wm" "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -44,7 +45,12 @@ elapsed() { echo "$(($(date +%s) - started)) s"; }
 cp -a "$template" "$WINEPREFIX"
 start_x_session
 
-probe() { "$WINE" "$in/window_texts.exe" "$@" </dev/null | tr -d '\r'; }
+# What the window shows, as window_texts.exe last wrote it whole: it watches
+# the window for the whole run, as starting a Wine process for each look
+# takes seconds under emulation.
+look() {
+    tr -d '\r' <"$work/watch.log" | awk '/^--$/ { last = block; block = ""; next } { block = block $0 "\n" } END { printf "%s", last }' >"$work/texts"
+}
 field() { sed -n "s/^$1=//p" "$work/texts"; }
 # A file's bytes as one datagram from the given local address to
 # 127.0.0.1:4000, an empty file as an empty datagram.
@@ -66,10 +72,10 @@ shows() { # pictures carets
     [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
 }
 # Waits until the window shows a message and count; leaves what the window
-# shows in $work/texts. Each look is a Wine process, slow under emulation.
+# shows in $work/texts.
 await() { # count pictures carets
-    for _ in $(seq 30); do
-        probe form TForm1 >"$work/texts"
+    for _ in $(seq $((50 * wait_factor))); do
+        look
         [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
         sleep 0.2
     done
@@ -84,7 +90,13 @@ bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || ec
 lamp=$!
 find_window
 echo "the window opened after $(elapsed)"
-probe form TForm1 >"$work/texts"
+"$WINE" "$in/window_texts.exe" watch TForm1 200 </dev/null >"$work/watch.log" 2>"$work/watch-errors.log" &
+watcher=$!
+for _ in $(seq $((100 * wait_factor))); do
+    look
+    [ -n "$(field Edit1)" ] && break
+    sleep 0.2
+done
 [ "$(field Edit1)" = "4000" ] || fail "port field: '$(field Edit1)'"
 [ "$(field Image1 | cut -d' ' -f1)" = visible ] || fail "unlit bulb: '$(field Image1)'"
 [ "$(field Image2 | cut -d' ' -f1)" = hidden ] || fail "lit bulb: '$(field Image2)'"
@@ -134,10 +146,13 @@ xwd -root -silent >"$out/unlit.xwd"
 
 close_window
 lamp=""
+kill "$watcher" 2>/dev/null || true
+watcher=""
 echo "PASS: the shipped udplamp.exe showed all $checked datagrams of the table and the last sender, lit and put out its bulb, and closed with exit code 0 ($(elapsed))"
 wineserver -k 2>/dev/null || true
 kill "$wm" "$xvfb" 2>/dev/null || true
 wm="" xvfb=""
+rm -rf "$WINEPREFIX"
 
 # The installer, as the package test checks it, from the same prefix.
 sh "$in/installer_test.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"

@@ -11,6 +11,11 @@
 //        window_texts box <caption>         the error box
 //        window_texts menu <window class> open|close
 //                                           the main window's system menu
+//        window_texts watch <window class> <milliseconds>
+//                                           the main window as "form" gives
+//                                           it, again and again, each time
+//                                           followed by a line "--", until
+//                                           the window is gone
 
 #include <windows.h>
 
@@ -192,6 +197,18 @@ int systemMenu(const wchar_t* windowClass, bool open)
 
 } // namespace
 
+// One process for a whole run, where starting one is slow: under emulation a
+// Wine process takes seconds to start, longer than a datagram takes to show.
+int watchForm(const wchar_t* windowClass, int interval)
+{
+    while (printForm(windowClass) == 0) {
+        std::puts("--");
+        std::fflush(stdout);
+        Sleep(static_cast<DWORD>(interval));
+    }
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"form")
@@ -200,6 +217,10 @@ int wmain(int argc, wchar_t** argv)
         return printBox(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"menu")
         return systemMenu(argv[2], std::wstring(argv[3]) == L"open");
-    std::fprintf(stderr, "usage: window_texts form <window class> | box <caption> | menu <window class> open|close\n");
+    if (argc == 4 && std::wstring(argv[1]) == L"watch")
+        return watchForm(argv[2], _wtoi(argv[3]));
+    std::fprintf(stderr,
+        "usage: window_texts form <window class> | box <caption> | menu <window class> open|close"
+        " | watch <window class> <milliseconds>\n");
     return 2;
 }
