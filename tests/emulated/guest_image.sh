@@ -67,6 +67,10 @@ builtin="$root/usr/lib/i386-linux-gnu/wine/i386-windows/$(basename "$zlib")"
     tail -c +97 "$zlib"
 } >"$builtin"
 ldconfig -r "$root"
+# debootstrap links /proc to the host's where it cannot mount one; the guest
+# mounts its own there.
+rm -f "$root/proc"
+mkdir -p "$root/proc"
 echo udplamp-guest >"$root/etc/hostname"
 printf '127.0.0.1 localhost udplamp-guest\n' >"$root/etc/hosts"
 install -D -m 0755 "$here/guest_init.sh" "$root/usr/local/sbin/udplamp-guest"
@@ -125,5 +129,5 @@ mkdir -p /var/lib/udplamp
 wine wineboot -i && wineserver -w
 EOF
 echo "emulated guest: making its Wine prefix (some minutes under emulation)"
-"$here/run_guest.sh" "$dir" "$job" "$job/out" writable || { echo "FAIL: the guest could not make its Wine prefix"; exit 1; }
+"$here/run_guest.sh" "$dir" "$job" "$dir/tmp/prefix-job" writable || { echo "FAIL: the guest could not make its Wine prefix"; exit 1; }
 echo "$fingerprint" >"$dir/image.stamp"
