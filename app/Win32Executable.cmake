@@ -18,6 +18,10 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/udplamp.rc PROPERTIES OB
 target_link_libraries(udplamp PRIVATE udplamp_form udplamp_backend_win32)
 # Nothing beyond Windows' own libraries at run time. Marked aware of Remote
 # Desktop sessions, so that Windows runs it there without the compatibility
-# layer for old programs.
-target_link_options(udplamp PRIVATE -static -s -Wl,--tsaware)
+# layer for old programs. Its headers name Vista (6.0), the oldest Windows it
+# runs on, as the system it needs, rather than the linker's NT 4 (32-bit) or
+# Server 2003 (64-bit): an older Windows refuses it at once instead of failing
+# on a missing call.
+target_link_options(udplamp PRIVATE -static -s -Wl,--tsaware
+    -Wl,--major-subsystem-version,6,--minor-subsystem-version,0,--major-os-version,6,--minor-os-version,0)
 install(TARGETS udplamp RUNTIME DESTINATION bin)

@@ -7,9 +7,10 @@ this script, renderings of the same skyline for desktop menus,
 icons/udplamp-<n>.png for n in 48, 64, 128 and 256, and two Windows icons:
 udplamp.ico for the program and icons/udplamp-setup.ico for its installer.
 Both hold the 32 x 32 picture in 16 colours at 4 bits per pixel with a 1-bit
-transparency mask, then the skyline at 16, 24 and 48 pixels in 32-bit colour
-with alpha, and at 256 pixels as PNG, as Windows Vista and later read it (the
-task bar, Explorer's views, Alt+Tab); the bytes are put together here. Run it
+transparency mask, the same picture in 32-bit colour with alpha, then the
+skyline at 16, 24 and 48 pixels in 32-bit colour with alpha, and at 256 pixels
+as PNG, as Windows Vista and later read it (the task bar, Explorer's views,
+Alt+Tab); the bytes are put together here. Run it
 again after changing the drawing; the output is the same on every run.
 
 Needs Pillow (Debian: python3-pil) only to write the PNGs.
@@ -119,7 +120,7 @@ def draw():
 # shows the same picture with its edges in proportion.
 LARGE_SIZES = (48, 64, 128, 256)
 LARGE = 256
-# The sizes Windows asks of a program's icon beside the 16-colour 32 x 32.
+# The sizes Windows asks of a program's icon beside the two 32 x 32 images.
 WINDOWS_SIZES = (16, 24, 48, 256)
 
 
@@ -163,8 +164,11 @@ def rgba_ico_image(image):
 
 def windows_icon(pixels):
     # The 16-colour picture first, as every version of Windows reads it; the
-    # 256-pixel image as PNG, as Vista and later store that size.
-    images = [(SIZE, 16, 4, ico_image(pixels))]
+    # 256-pixel image as PNG, as Vista and later store that size. The window's
+    # large icon is loaded at 32 x 32, where Windows takes the deepest image
+    # the screen shows: the same picture in 32-bit colour, so that the task
+    # bar and Alt+Tab show it with its transparent edges, not in 16 colours.
+    images = [(SIZE, 16, 4, ico_image(pixels)), (SIZE, 0, 32, rgba_ico_image(png_image(pixels)))]
     for size, image in large_images(WINDOWS_SIZES):
         data = png_bytes(image) if size == 256 else rgba_ico_image(image)
         images.append((size, 0, 32, data))

@@ -31,6 +31,8 @@ scripts/build-win32.sh
 windows_build=build-win32
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
     echo "This machine cannot run 32-bit x86 programs: testing the 64-bit build of the Windows program instead."
+    # The shipped 32-bit program's headers need no Wine to be read.
+    (cd build-win32 && ctest --output-on-failure --tests-regex '^exe_headers$')
     scripts/build-win32.sh x86_64
     windows_build=build-win64
 fi

@@ -154,12 +154,21 @@ for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f
 done
 [ "$(manifest_value 'string(//*[local-name()="dependentAssembly"]/*[local-name()="assemblyIdentity"][@name="Microsoft.Windows.Common-Controls"]/@version)')" = 6.0.0.0 ] ||
     fail "the manifest does not ask for the common controls of version 6"
-# The icon at every size Windows shows it: the 16-colour 32 x 32 and 32-bit
-# images of 16, 24, 48 and 256 pixels.
+# The icon at every size Windows shows it: the 32 x 32 picture in 16 colours
+# and in 32-bit colour (the one the window's large icon, and so the task bar,
+# gets), and 32-bit images of 16, 24, 48 and 256 pixels.
 wrestool -x --type=14 --name=MAINICON "$work/zip/udplamp.exe" >"$work/icon.ico" 2>"$work/wrestool.log" ||
     fail "udplamp.exe has no icon MAINICON: $(cat "$work/wrestool.log")"
-icons=$(icotool -l "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=[0-9]* --bit-depth=\([0-9]*\).*/\1x\2/p' | LC_ALL=C sort -n | tr '\n' ' ')
-[ "$icons" = "16x32 24x32 32x4 48x32 256x32 " ] || fail "the icon holds ${icons}(size x bits per pixel)"
+icon_images() { # an .ico file: its images as "size x bits per pixel"
+    icotool -l "$1" | sed -n 's/.*--width=\([0-9]*\) --height=[0-9]* --bit-depth=\([0-9]*\).*/\1x\2/p' | LC_ALL=C sort -n | tr '\n' ' '
+}
+icons=$(icon_images "$work/icon.ico")
+[ "$icons" = "16x32 24x32 32x32 32x4 48x32 256x32 " ] || fail "the icon holds ${icons}(size x bits per pixel)"
+# The installer's own icon, the same images.
+wrestool -x --type=14 "$setup" >"$work/setup-icon.ico" 2>"$work/wrestool.log" ||
+    fail "the installer has no icon: $(cat "$work/wrestool.log")"
+[ "$(icon_images "$work/setup-icon.ico")" = "$icons" ] ||
+    fail "the installer's icon holds $(icon_images "$work/setup-icon.ico")(size x bits per pixel)"
 # The version resource that Windows shows in the file's properties.
 resource_value() { strings -el "$work/zip/udplamp.exe" | grep -A1 -x "$1" | sed -n 2p; }
 [ "$(resource_value ProductName)" = udplamp ] || fail "ProductName: '$(resource_value ProductName)'"

@@ -22,7 +22,7 @@ export WINEPREFIX="$5" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 shots=${6:-}
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
-xvfb="" wm="" lamp="" holder="" listener=""
+xvfb="" wm="" lamp="" holder="" listener="" other=""
 finish() {
     status=$?
     if [ $status -ne 0 ]; then
@@ -30,7 +30,7 @@ finish() {
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
     # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $holder $listener 2>/dev/null || true
+    kill $lamp $holder $listener $other 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill $wm $xvfb 2>/dev/null || true
     rm -rf "$work"
@@ -221,6 +221,40 @@ got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
 [ "$got" = "held|127.0.0.2|4 bytes received!|lit" ] ||
     fail "after the menu's loop the window shows '$got', not both held datagrams in order"
 
+# The focus stays where the user left it: Tab to the message field, switch
+# to another program (xmessage) and back, and the message field has it still,
+# as in a dialog box; coming back must not put it on the port field.
+focus_is() { # field (a pattern) active
+    for _ in $(seq 30); do
+        probe focus TForm1 >"$work/focus"
+        # shellcheck disable=SC2254 # the field is a pattern on purpose
+        case "$(sed -n 's/^Focus=//p' "$work/focus")|$(sed -n 's/^Active=//p' "$work/focus")" in
+        $1"|$2") return 0 ;;
+        esac
+        sleep 0.1
+    done
+    return 1
+}
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+focus_is Edit1 yes || fail "the port field lacks the focus in the active window: $(tr '\n' ' ' <"$work/focus")"
+xdotool key --clearmodifiers Tab
+focus_is Edit2 yes || fail "Tab did not move the focus to the message field: $(tr '\n' ' ' <"$work/focus")"
+xmessage -name other-program "another program" >/dev/null 2>&1 &
+other=$!
+other_window=""
+for _ in $(seq 50); do
+    other_window=$(xdotool search --classname '^other-program$' 2>/dev/null | head -n1 || true)
+    [ -n "$other_window" ] && break
+    sleep 0.1
+done
+[ -n "$other_window" ] || fail "xmessage's window did not open"
+xdotool windowactivate --sync "$other_window" >/dev/null 2>&1
+focus_is '*' no || fail "udplamp's window stayed active beside another program: $(tr '\n' ' ' <"$work/focus")"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+focus_is Edit2 yes || fail "back in the window, the focus is not on the message field: $(tr '\n' ' ' <"$work/focus")"
+kill $other
+other=""
+
 close_window
 lamp=""
 
@@ -305,6 +339,16 @@ for dpi in 96 144 192; do
     esac
     problems=$(layout_fits $dpi)
     [ -z "$problems" ] || fail "at $dpi dpi: $problems"
+    # At 100 % the task bar and Alt+Tab show the window's large icon at
+    # 32 x 32: it must be the 32-bit image, with its own transparency, not
+    # the 16-colour one of the same size; the title bar's small one the
+    # 16-pixel image.
+    if [ $dpi = 96 ]; then
+        probe icons "$("$WINE" winepath -w "$program" | tr -d '\r')" >"$work/icons"
+        got=$(sed -n 's/^\(LargeIcon\|SmallIcon\)=//p' "$work/icons" | tr '\n' '|')
+        [ "$got" = "32x32 alpha|16x16 alpha|" ] ||
+            fail "the window's icons (large, small) are '$got': $(tr '\n' ' ' <"$work/icons")"
+    fi
     echo "at $dpi dpi: outer size $(field Outer), client area $(field Client), bulb $unlit, status line $(field StatusBar1Place)"
     close_window
     lamp=""

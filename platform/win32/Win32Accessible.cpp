@@ -22,6 +22,8 @@ struct Accessibility {
     decltype(&CreateStdAccessibleObject) createStdAccessibleObject;
     decltype(&LresultFromObject) lresultFromObject;
     decltype(&SysAllocStringLen) sysAllocStringLen;
+    decltype(&VariantChangeType) variantChangeType;
+    decltype(&VariantClear) variantClear;
 };
 
 // From the system folder only. A DLL found by its bare name may come from the
@@ -58,9 +60,11 @@ const Accessibility* accessibility()
         function<decltype(&CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject"),
         function<decltype(&LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
         function<decltype(&SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
+        function<decltype(&VariantChangeType)>(L"oleaut32.dll", "VariantChangeType"),
+        function<decltype(&VariantClear)>(L"oleaut32.dll", "VariantClear"),
     };
     bool complete = loaded.coInitializeEx && loaded.createStdAccessibleObject && loaded.lresultFromObject
-        && loaded.sysAllocStringLen;
+        && loaded.sysAllocStringLen && loaded.variantChangeType && loaded.variantClear;
     return complete ? &loaded : nullptr;
 }
 
@@ -93,11 +97,23 @@ bool isSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
+// An optional argument left out, as IDispatch callers pass it.
+bool isMissing(const VARIANT& argument)
+{
+    return argument.vt == VT_EMPTY || (argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND);
+}
+
 // The system's own accessible object for a window's contents, with the name
 // and role of its Description. It asks the window at each call, so that an
 // object a reader keeps follows later changes, and answers nothing once the
 // window has gone.
-class DescribedObject final : public IAccessible {
+//
+// Every interface it hands out is its own, forwarding to the system's object
+// where it adds nothing: COM tells objects apart by the IUnknown any of their
+// interfaces answers, and an interface of the system's object would answer
+// the system's, lead back to its IAccessible without this name and role, and
+// keep it alive past this one.
+class DescribedObject final : public IAccessible, public IOleWindow, public IEnumVARIANT, public IAccIdentity {
 public:
     DescribedObject(HWND window, IAccessible* standard)
         : m_window(window)
@@ -111,22 +127,26 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, __uuidof(IAccessible))) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        // The window handle (IOleWindow) and the children (IEnumVARIANT) are the system's.
-        return m_standard->QueryInterface(id, object);
+        *object = nullptr;
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, __uuidof(IAccessible)))
+            return hand(static_cast<IAccessible*>(this), object);
+        // The window handle, the children and the identity string, where the
+        // system's object has them; nothing else, as whatever else it offers
+        // (IServiceProvider's other objects) would answer without this name.
+        if (IsEqualIID(id, __uuidof(IOleWindow)))
+            return offer(id, m_standardWindow, static_cast<IOleWindow*>(this), object);
+        if (IsEqualIID(id, __uuidof(IEnumVARIANT)))
+            return offer(id, m_standardChildren, static_cast<IEnumVARIANT*>(this), object);
+        if (IsEqualIID(id, IID_IAccIdentity))
+            return offer(id, m_standardIdentity, static_cast<IAccIdentity*>(this), object);
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
     ULONG STDMETHODCALLTYPE Release() override
     {
         LONG left = InterlockedDecrement(&m_references);
-        if (left == 0) {
-            m_standard->Release();
+        if (left == 0)
             delete this;
-        }
         return static_cast<ULONG>(left);
     }
 
@@ -170,10 +190,53 @@ public:
     {
         return m_standard->GetIDsOfNames(id, names, count, locale, ids);
     }
+    // A client that asks by number (a script, or a reader through IDispatch)
+    // gets the same name and role as through IAccessible; the system's object
+    // would give its own. The rest are its answers either way.
     HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID id, LCID locale, WORD flags, DISPPARAMS* parameters,
         VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override
     {
-        return m_standard->Invoke(member, id, locale, flags, parameters, result, exception, argumentError);
+        if ((member != DISPID_ACC_NAME && member != DISPID_ACC_ROLE) || !(flags & DISPATCH_PROPERTYGET))
+            return m_standard->Invoke(member, id, locale, flags, parameters, result, exception, argumentError);
+        if (!IsEqualIID(id, IID_NULL))
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!parameters)
+            return E_INVALIDARG;
+        if (parameters->cNamedArgs != 0)
+            return DISP_E_NONAMEDARGS;
+        if (parameters->cArgs > 1)
+            return DISP_E_BADPARAMCOUNT;
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = CHILDID_SELF;
+        if (parameters->cArgs == 1 && !isMissing(parameters->rgvarg[0])
+            && FAILED(accessibility()->variantChangeType(&child, &parameters->rgvarg[0], 0, VT_I4))) {
+            if (argumentError)
+                *argumentError = 0;
+            return DISP_E_TYPEMISMATCH;
+        }
+        VARIANT answer;
+        answer.vt = VT_EMPTY;
+        HRESULT outcome;
+        if (member == DISPID_ACC_NAME) {
+            answer.vt = VT_BSTR;
+            answer.bstrVal = nullptr;
+            outcome = get_accName(child, &answer.bstrVal);
+        } else {
+            outcome = get_accRole(child, &answer);
+        }
+        if (FAILED(outcome)) {
+            if (exception) {
+                *exception = EXCEPINFO {};
+                exception->scode = outcome;
+            }
+            return DISP_E_EXCEPTION;
+        }
+        if (result)
+            *result = answer;
+        else
+            accessibility()->variantClear(&answer);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return m_standard->get_accParent(parent); }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return m_standard->get_accChildCount(count); }
@@ -243,12 +306,63 @@ public:
         return m_standard->put_accValue(child, value);
     }
 
+    // IOleWindow: the window, the system's answer.
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override { return m_standardWindow->GetWindow(window); }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override
+    {
+        return m_standardWindow->ContextSensitiveHelp(enter);
+    }
+
+    // IEnumVARIANT: the children, the system's answer.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* children, ULONG* fetched) override
+    {
+        return m_standardChildren->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return m_standardChildren->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return m_standardChildren->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override { return m_standardChildren->Clone(copy); }
+
+    // IAccIdentity: how the system tells this object from others of the window.
+    HRESULT STDMETHODCALLTYPE GetIdentityString(DWORD child, BYTE** identity, DWORD* length) override
+    {
+        return m_standardIdentity->GetIdentityString(child, identity, length);
+    }
+
 private:
-    ~DescribedObject() = default;
+    ~DescribedObject()
+    {
+        for (IUnknown* standard : { static_cast<IUnknown*>(m_standardWindow),
+                 static_cast<IUnknown*>(m_standardChildren), static_cast<IUnknown*>(m_standardIdentity) }) {
+            if (standard)
+                standard->Release();
+        }
+        m_standard->Release();
+    }
+
+    HRESULT hand(IUnknown* mine, void** object)
+    {
+        *object = mine;
+        AddRef();
+        return S_OK;
+    }
+
+    // Hands out one of this object's interfaces that forwards to the system's
+    // object, once that is known to have it.
+    template <class Interface> HRESULT offer(REFIID id, Interface*& standard, Interface* ours, void** object)
+    {
+        if (!standard && FAILED(m_standard->QueryInterface(id, reinterpret_cast<void**>(&standard)))) {
+            standard = nullptr;
+            return E_NOINTERFACE;
+        }
+        return hand(ours, object);
+    }
 
     LONG m_references = 1;
     HWND m_window;
     IAccessible* m_standard;
+    IOleWindow* m_standardWindow = nullptr;
+    IEnumVARIANT* m_standardChildren = nullptr;
+    IAccIdentity* m_standardIdentity = nullptr;
 };
 
 LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
@@ -264,7 +378,7 @@ LRESULT answerGetObject(HWND window, LONG objectId, WPARAM flags)
             window, objectId, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return 0;
     auto* object = new DescribedObject(window, standard);
-    LRESULT answer = api->lresultFromObject(__uuidof(IAccessible), flags, object);
+    LRESULT answer = api->lresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(object));
     object->Release();
     return answer;
 }

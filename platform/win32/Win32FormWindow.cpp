@@ -167,6 +167,7 @@ private:
     backend::WindowEvents& m_events;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
+    HWND m_lastFocus = nullptr; // the field that had the focus when the window was last left
     std::vector<HWND> m_bottomAnchored;
 };
 
@@ -192,9 +193,21 @@ LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM
         m_events.closeRequested();
         return 0;
     case WM_SIZE: followResize(); return 0;
+    case WM_ACTIVATE:
+        // Leaving the window, it remembers which field had the focus, as a
+        // dialog box does, so that coming back puts the user where they were.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focused = GetFocus();
+            if (focused && IsChild(window, focused))
+                m_lastFocus = focused;
+        }
+        break; // the system's own handling gives the window the focus on activation
     case WM_SETFOCUS:
-        // The first field in tab order takes the focus, as in a dialog box.
-        if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE))
+        // The field that had it last takes the focus back; the first field in
+        // tab order the first time, as in a dialog box.
+        if (m_lastFocus && IsChild(window, m_lastFocus) && IsWindowVisible(m_lastFocus) && IsWindowEnabled(m_lastFocus))
+            SetFocus(m_lastFocus);
+        else if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE))
             SetFocus(first);
         return 0;
     case WM_COMMAND:

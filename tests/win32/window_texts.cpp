@@ -11,6 +11,8 @@
 //        window_texts box <caption>         the error box
 //        window_texts menu <window class> open|close
 //                                           the main window's system menu
+//        window_texts focus <window class>  which field has the focus
+//        window_texts icons <program>        the program's window icons
 //        window_texts watch <window class> <milliseconds>
 //                                           the main window as "form" gives
 //                                           it, again and again, each time
@@ -95,6 +97,17 @@ bool isPicture(HWND child)
         && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
 }
 
+// The fields from top to bottom: port, message, sender.
+std::vector<HWND> editsOf(HWND form)
+{
+    std::vector<HWND> all = children(form);
+    std::vector<HWND> edits;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(edits),
+        [](HWND child) { return _wcsicmp(classOf(child).c_str(), L"Edit") == 0; });
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return clientPlace(a).top < clientPlace(b).top; });
+    return edits;
+}
+
 int printForm(const wchar_t* windowClass)
 {
     HWND form = FindWindowW(windowClass, nullptr);
@@ -104,12 +117,7 @@ int printForm(const wchar_t* windowClass)
     }
     std::printf("Caption=%s\n", textOf(form).c_str());
     std::vector<HWND> all = children(form);
-
-    // The fields from top to bottom: port, message, sender.
-    std::vector<HWND> edits;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(edits),
-        [](HWND child) { return _wcsicmp(classOf(child).c_str(), L"Edit") == 0; });
-    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return clientPlace(a).top < clientPlace(b).top; });
+    std::vector<HWND> edits = editsOf(form);
     for (std::size_t i = 0; i < edits.size(); ++i) {
         std::printf("Edit%zu=%s\n", i + 1, textOf(edits[i]).c_str());
         // For a single-line edit, the index of the first character it shows.
@@ -195,6 +203,97 @@ int systemMenu(const wchar_t* windowClass, bool open)
     return inMenu() == open ? 0 : 1;
 }
 
+// Which of the window's fields has the keyboard focus, as its thread says
+// ("Edit1" to "Edit3" from top to bottom, "window" for the window itself,
+// "none" or "elsewhere"), and whether the window is the active one.
+int printFocus(const wchar_t* windowClass)
+{
+    HWND form = FindWindowW(windowClass, nullptr);
+    if (!form) {
+        std::printf("no window\n");
+        return 1;
+    }
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info)) {
+        std::printf("no thread\n");
+        return 1;
+    }
+    std::string focus = !info.hwndFocus ? "none" : info.hwndFocus == form ? "window" : "elsewhere";
+    std::vector<HWND> edits = editsOf(form);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i] == info.hwndFocus)
+            focus = "Edit" + std::to_string(i + 1);
+    }
+    std::printf("Focus=%s\n", focus.c_str());
+    std::printf("Active=%s\n", info.hwndActive == form ? "yes" : "no");
+    return 0;
+}
+
+// "WxH alpha" for an icon whose colour image carries transparency of its own
+// (a 32-bit image), "WxH mask" for one drawn through its mask alone (the
+// 16-colour image).
+std::string iconText(HICON icon)
+{
+    ICONINFO info {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return "none";
+    BITMAP colour {};
+    std::string text = "no colour";
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof colour, &colour)) {
+        BITMAPINFO format {};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = colour.bmWidth;
+        format.bmiHeader.biHeight = -colour.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        std::vector<RGBQUAD> pixels(static_cast<std::size_t>(colour.bmWidth) * colour.bmHeight);
+        HDC screen = GetDC(nullptr);
+        const bool read = GetDIBits(screen, info.hbmColor, 0, colour.bmHeight, pixels.data(), &format, DIB_RGB_COLORS)
+            == colour.bmHeight;
+        ReleaseDC(nullptr, screen);
+        const bool alpha
+            = std::any_of(pixels.begin(), pixels.end(), [](const RGBQUAD& pixel) { return pixel.rgbReserved != 0; });
+        text = std::to_string(colour.bmWidth) + "x" + std::to_string(colour.bmHeight)
+            + (!read        ? " unread"
+                    : alpha ? " alpha"
+                            : " mask");
+    }
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return text;
+}
+
+// Which images of the program's MAINICON its window's icons are. Under Wine
+// an icon's pixels, and a window class's fields, stay with the process that
+// made them, so the icons are loaded here from the program's file by the
+// calls the program makes for its window class (Win32FormWindow.cpp), at the
+// same system sizes: LoadIcon for the large icon (the task bar, Alt+Tab),
+// LoadImage at the small icon's size for the title bar.
+int printIcons(const wchar_t* program)
+{
+    HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::printf("no program\n");
+        return 1;
+    }
+    HICON largeIcon = LoadIconW(module, L"MAINICON");
+    auto* smallIcon = static_cast<HICON>(
+        LoadImageW(module, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    std::printf("LargeIcon=%s\n", iconText(largeIcon).c_str());
+    std::printf("SmallIcon=%s\n", iconText(smallIcon).c_str());
+    std::printf("ScreenBits=%d\n", [] {
+        HDC screen = GetDC(nullptr);
+        int bits = GetDeviceCaps(screen, BITSPIXEL);
+        ReleaseDC(nullptr, screen);
+        return bits;
+    }());
+    return 0;
+}
+
 } // namespace
 
 // One process for a whole run, where starting one is slow: under emulation a
@@ -217,10 +316,14 @@ int wmain(int argc, wchar_t** argv)
         return printBox(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"menu")
         return systemMenu(argv[2], std::wstring(argv[3]) == L"open");
+    if (argc == 3 && std::wstring(argv[1]) == L"focus")
+        return printFocus(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"icons")
+        return printIcons(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"watch")
         return watchForm(argv[2], _wtoi(argv[3]));
     std::fprintf(stderr,
         "usage: window_texts form <window class> | box <caption> | menu <window class> open|close"
-        " | watch <window class> <milliseconds>\n");
+        " | focus <window class> | icons <program> | watch <window class> <milliseconds>\n");
     return 2;
 }
