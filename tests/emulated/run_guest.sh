@@ -24,7 +24,9 @@ snapshot=on
 [ "$mode" != writable ] || snapshot=off
 
 # Software emulation unless this machine lends its own virtualisation. Wine
-# oopses on the emulated CPU's SMAP, so that is off. qemu's snapshot file
+# oopses on the emulated CPU's SMAP, so that is off; on a loaded machine the
+# emulated timer can be too slow for the kernel's check of it at boot, which
+# then panics, so that check is off. qemu's snapshot file
 # goes beside the image (TMPDIR), not into the host's /var/tmp.
 accel=tcg
 [ ! -w /dev/kvm ] || accel=kvm:tcg
@@ -32,7 +34,7 @@ started=$(date +%s)
 TMPDIR="$dir/tmp" timeout "${UDPLAMP_GUEST_TIMEOUT:-1200}" qemu-system-i386 \
     -machine pc,accel=$accel -cpu max,smap=off -smp 2 -m 2048 \
     -kernel "$dir/vmlinuz" -initrd "$dir/initrd.img" \
-    -append "console=ttyS0 quiet panic=-1 root=/dev/vda" \
+    -append "console=ttyS0 quiet panic=-1 no_timer_check root=/dev/vda" \
     -drive "file=$dir/guest.img,format=raw,if=virtio,snapshot=$snapshot" \
     -drive "file=$disks/in.tar,format=raw,if=virtio,readonly=on" \
     -drive "file=$disks/out.tar,format=raw,if=virtio" \
