@@ -126,6 +126,11 @@ trap 'rm -rf "$job"' EXIT
 cat >"$job/run.sh" <<'EOF'
 export WINEPREFIX=/var/lib/udplamp/wine WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p /var/lib/udplamp
+# Under emulation the prefix takes longer to make than the first Wine process
+# waits for it, which then fails; the making goes on, and once it is done a
+# second wineboot must find the prefix whole.
+wine wineboot -i || echo "the first wineboot gave up waiting; the prefix is still being made"
+wineserver -w
 wine wineboot -i && wineserver -w
 EOF
 echo "emulated guest: making its Wine prefix (some minutes under emulation)"
