@@ -30,12 +30,21 @@ start_x_session() {
         shift
     done
     [ -n "$screen" ] || screen=$((800 * (dpi > 120 ? dpi : 120) / 120))x$((600 * (dpi > 120 ? dpi : 120) / 120))
-    display=":$((100 + $$ % 800))"
-    Xvfb "$display" -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # Xvfb picks a display no other server holds and writes its number once
+    # it takes connections: no clash with another test's server, and no
+    # client started before the server is there.
+    : >"$work/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
+    for _ in $(seq $((300 * wait_factor))); do
+        [ -s "$work/xvfb.display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended at start-up"
+        sleep 0.1
+    done
+    [ -s "$work/xvfb.display" ] || fail "Xvfb did not start"
+    display=":$(head -n1 "$work/xvfb.display")"
     export DISPLAY="$display"
     unset QT_QPA_PLATFORM
-    for _ in $(seq $((50 * wait_factor))); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     wm=""
     [ -z "$no_wm" ] || return 0
     openbox >"$work/openbox.log" 2>&1 &
