@@ -84,7 +84,7 @@ readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only
 readelf -dW "$program" | grep -Eq 'FLAGS.*(BIND_NOW|NOW)' || fail "the program does not bind at start"
 
 # Its debugging symbols are in udplamp-dbgsym, found by the program's build ID.
-build_id=$(readelf -nW "$program" | sed -n 's/^ *Build ID: *//p')
+build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
 [ -n "$build_id" ] || fail "the program has no build ID"
 dbgsym=dist/udplamp-dbgsym_$(dpkg-deb -f "$deb" Version)_$arch.deb
 [ -f "$dbgsym" ] || fail "no $dbgsym"
