@@ -31,7 +31,8 @@ mkdir -p dist
 # The Debian packages, made by dpkg-buildpackage from debian/ in a copy of the
 # tree in build-package/, since it writes its results beside the folder it
 # builds in: the copy holds the tracked files (and new ones git does not
-# ignore) as they are now, so no build output and no .git. The upstream
+# ignore) as they are now, so no build output and no .git; outside a git
+# checkout, every file but those .gitignore names. The upstream
 # tarball is the same files without debian/, with the release's date, root as
 # owner and a fixed order.
 build="build-package"
@@ -39,7 +40,14 @@ src=$build/src
 tree=$src/udplamp-$version
 rm -rf "$src"
 mkdir -p "$tree"
-git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard
+else
+    # A tree without its history (an unpacked tarball, a copy): every file
+    # but what .gitignore keeps out.
+    find . \( -path ./.git -o -path './build*' -o -path ./dist -o -path ./.cache -o -name __pycache__ \
+        -o -name compile_commands.json \) -prune -o ! -type d -print0
+fi | tar --null -T - -cf - | tar -xf - -C "$tree"
 (cd "$src" && tar --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --mode=u+w,go-w,a+rX --exclude="udplamp-$version/debian" -cf - "udplamp-$version") |
     xz -6 -T1 >"$src/udplamp_$version.orig.tar.xz"
