@@ -32,7 +32,7 @@ bool TNMUDP::readProperty(std::string_view name, const StoredValue& value)
     return true;
 }
 
-void TNMUDP::propertyChanged()
+void TNMUDP::listen()
 {
     m_watch.stop();
     ++m_opened;

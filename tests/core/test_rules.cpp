@@ -167,11 +167,8 @@ TEST_CASE("IntToStr, alone and joined with text on either side")
 
 TEST_CASE("a status text set per datagram is written into the storage the last one left")
 {
-    struct Quiet : PropertyObserver {
-        int changes = 0;
-        void propertyChanged() override { ++changes; }
-    } observer;
-    Property<AnsiString> status { observer, {} };
+    int changes = 0;
+    Property<AnsiString> status { [&changes] { ++changes; }, {} };
     status = IntToStr(65507) + " bytes received!";
     const char* storage = status.get().data();
     for (int count : { 2, 0, 1472, 65507 }) {
@@ -179,7 +176,7 @@ TEST_CASE("a status text set per datagram is written into the storage the last o
         CHECK(status.get() == std::to_string(count) + " bytes received!");
         CHECK(status.get().data() == storage);
     }
-    CHECK(observer.changes == 5);
+    CHECK(changes == 5);
 }
 
 TEST_CASE("every byte of the ANSI page has its character and comes back")
