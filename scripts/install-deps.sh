@@ -38,6 +38,9 @@ dbus at-spi2-core python3-pyatspi"
     # The packages (scripts/package.sh) and their checks: lintian, the desktop
     # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
     packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
+    # Authenticode signing of the Windows packages (scripts/sign-windows.sh), and
+    # the throwaway certificate their test signs with.
+    packages="$packages osslsigncode openssl"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"

@@ -6,8 +6,8 @@
 #   udplamp-<version>-win32.zip  udplamp.exe with its licence, the third-party
 #       notices and a README for Windows users
 #   udplamp-<version>-setup.exe  the same files in an NSIS installer
-# The Windows program comes from build-win32/, which scripts/build-win32.sh
-# brings up to date first. Run scripts/install-deps.sh once before.
+# The Windows ones are scripts/package-windows.sh's, from build-win32/, which
+# scripts/build-win32.sh brings up to date first. Run scripts/install-deps.sh once before.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -71,25 +71,6 @@ rm -f dist/udplamp_*.deb
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 echo "made $deb"
 
-# The Windows program, with its text files in Windows' line endings.
-scripts/build-win32.sh >/dev/null
-win=$build/win32
-rm -rf "$win"
-mkdir -p "$win"
-cp build-win32/app/udplamp.exe "$win/"
-for text in LICENSE THIRD-PARTY-NOTICES packaging/windows/README-Windows.txt; do
-    sed 's/$/\r/' "$text" >"$win/$(basename "$text")"
-done
-touch -d "@$SOURCE_DATE_EPOCH" "$win"/*
-files="udplamp.exe LICENSE THIRD-PARTY-NOTICES README-Windows.txt"
-
-zip=dist/udplamp-$version-win32.zip
-rm -f "$zip"
-# shellcheck disable=SC2086 # one word per file
-(cd "$win" && TZ=UTC zip -X -q -9 "$top/$zip" $files)
-echo "made $zip"
-
-setup=dist/udplamp-$version-setup.exe
-makensis -V2 -WX -DVERSION="$version" -DFILES="$top/$win" -DICON="$top/resources/icons/udplamp-setup.ico" \
-    -DOUTFILE="$top/$setup" packaging/windows/udplamp.nsi
-echo "made $setup"
+# The Windows zip and installer, signed when UDPLAMP_SIGN_CERT and
+# UDPLAMP_SIGN_KEY name a certificate and its key (docs/windows.md).
+scripts/package-windows.sh dist

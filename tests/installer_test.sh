@@ -8,14 +8,22 @@
 # install allows the installed program through Windows Firewall and the
 # uninstall removes that rule again: Wine has no firewall, so netsh.exe is
 # replaced by netsh_recorder.exe, which records the commands and fails as
-# Wine's own netsh does; the install must succeed all the same. Runs in a
-# network namespace of its own, so UDP 4000 is free.
-# Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe
+# Wine's own netsh does; the install must succeed all the same.
+# Wine, as Windows, neither replaces nor deletes a running program's exe: an
+# upgrade over an older install and the uninstall, each while udplamp runs,
+# must close it and do their work, and with a copy that cannot close (a hung
+# one, stopped) must fail with exit code 2 and leave the older exe, its entry
+# in Add/Remove Programs, its shortcut and its firewall rule as they were.
+# With a certificate given, the uninstaller that the install writes must
+# carry a signature that osslsigncode accepts. Runs in a network namespace of
+# its own, so UDP 4000 is free.
+# Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe [signer.pem]
 set -eu
 
 setup=$(realpath "$1")
 version=$2
 recorder=$(realpath "$3")
+signer=${4:+$(realpath "$4")}
 work=$(mktemp -d)
 # No prompt for Wine's .NET or browser, and no menu entries made on the host
 # for the shortcuts the installer makes.
@@ -30,6 +38,7 @@ finish() {
         echo "(exit status $status; the last lines of the logs follow)"
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
+    [ -z "$lamp" ] || kill -CONT "$lamp" 2>/dev/null || true
     [ -z "$lamp" ] || kill "$lamp" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill "$wm" "$xvfb" 2>/dev/null || true
@@ -103,16 +112,87 @@ rule="advfirewall firewall add rule name=\"udplamp\" dir=in action=allow program
 tr -d '\r' <"$netsh_commands" | grep -qF "$rule" || fail "the install asked netsh for no rule '$rule': $(cat "$netsh_commands")"
 rm "$netsh_commands"
 
-"$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
-lamp=$!
-find_window
+if [ -n "$signer" ]; then
+    osslsigncode verify -CAfile "$signer" -in "$dir/uninstall.exe" >"$work/verify.log" 2>&1 ||
+        fail "the uninstaller the install wrote carries no signature osslsigncode accepts: $(cat "$work/verify.log")"
+fi
+
+start_lamp() {
+    "$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+    lamp=$!
+    find_window 20
+}
+start_lamp
 close_window 10
 lamp=""
 
-# The uninstaller copies itself to the temporary folder and returns at once;
-# the copy does the work. wineserver -w waits for every process of the prefix.
+# An older install, as far as the checks tell: its exe differs from the
+# installer's (a byte more at its end, which Windows ignores) and its entry
+# says 0.9.
+installed=$(sha256sum <"$dir/udplamp.exe")
+make_older() {
+    printf x >>"$dir/udplamp.exe"
+    older=$(sha256sum <"$dir/udplamp.exe")
+    "$WINE" reg add "$key" /v DisplayVersion /d 0.9 /f </dev/null >/dev/null 2>&1 || fail "could not set DisplayVersion"
+}
+# That the older install is still all there after a failed run.
+older_left() { # what-failed
+    [ "$(sha256sum <"$dir/udplamp.exe")" = "$older" ] || fail "$1, yet the older udplamp.exe was changed"
+    [ "$(uninstall_value DisplayVersion)" = "REG_SZ 0.9" ] ||
+        fail "$1, yet the entry in Add/Remove Programs says '$(uninstall_value DisplayVersion)'"
+    [ -n "$(shortcut)" ] || fail "$1, yet the shortcut is gone"
+}
+
+# The upgrade while udplamp runs: closed, replaced, the new version recorded.
+make_older
+start_lamp
+"$WINE" "$setup" /S </dev/null >"$work/upgrade.log" 2>&1 || fail "the silent upgrade while udplamp ran failed"
+wait_for_exit 10 "while the upgrade ran"
+[ "$status" -eq 0 ] || fail "exit code $status of the udplamp the upgrade closed"
+lamp=""
+wineserver -w || true
+[ "$(sha256sum <"$dir/udplamp.exe")" = "$installed" ] || fail "the upgrade left the older udplamp.exe in place"
+[ "$(uninstall_value DisplayVersion)" = "REG_SZ $version" ] ||
+    fail "after the upgrade the entry says '$(uninstall_value DisplayVersion)', not $version"
+
+# A copy that cannot close (stopped, as a hung one would be) holds its exe:
+# the upgrade, and the uninstall run in place (_?= makes the uninstaller work
+# itself, not through a copy that returns at once, so that its exit code is
+# the uninstall's), fail with exit code 2 and change nothing.
+make_older
+start_lamp
+kill -STOP "$lamp"
+rm -f "$netsh_commands"
+status=0
+timeout 120 "$WINE" "$setup" /S </dev/null >"$work/hung-upgrade.log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the silent upgrade past a udplamp that would not close ended with exit code $status, not 2"
+older_left "the upgrade failed"
+# The uninstaller takes the rest of its command line after "_?=" as the
+# folder, unquoted: Wine would quote an argument with a blank in it, a batch
+# file does not.
+printf 'start /wait "" "%s\\udplamp\\uninstall.exe" /S _?=%s\\udplamp\r\nexit /b %%ERRORLEVEL%%\r\n' \
+    "$program_files" "$program_files" >"$work/uninstall-in-place.cmd"
+status=0
+timeout 120 "$WINE" cmd /c "$("$WINE" winepath -w "$work/uninstall-in-place.cmd" 2>/dev/null)" </dev/null \
+    >"$work/hung-uninstall.log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "the silent uninstall past a udplamp that would not close ended with exit code $status, not 2"
+older_left "the uninstall failed"
+[ ! -f "$netsh_commands" ] || fail "the failed runs asked netsh for: $(cat "$netsh_commands")"
+# Let go, it takes the close it was asked for.
+kill -CONT "$lamp"
+wait_for_exit 10 "after it was let go"
+lamp=""
+wineserver -w || true
+
+# The uninstall while udplamp runs. The uninstaller copies itself to the
+# temporary folder and returns at once; the copy does the work. wineserver -w
+# waits for every process of the prefix, udplamp's too.
+start_lamp
 "$WINE" "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
 timeout 60 wineserver -w || true
+wait_for_exit 10 "while the uninstall ran"
+[ "$status" -eq 0 ] || fail "exit code $status of the udplamp the uninstall closed"
+lamp=""
 [ ! -e "$dir" ] || fail "the uninstall left $(find "$dir" -mindepth 1 -printf '%P ')in $program_files\\udplamp"
 [ -z "$(shortcut)" ] || fail "the uninstall left the shortcut $(shortcut)"
 if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
@@ -123,4 +203,4 @@ touch "$netsh_commands"
 tr -d '\r' <"$netsh_commands" | grep -qF "$removal" ||
     fail "the uninstall did not remove the firewall rule: '$(cat "$netsh_commands")'"
 
-echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule; it ran and closed with exit code 0; the silent uninstall removed it all, the rule too"
+echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule${signer:+ and a signed uninstaller}; it ran and closed with exit code 0; an upgrade over a running udplamp closed and replaced it; past a hung one, the upgrade and the uninstall failed with exit code 2 and changed nothing; the silent uninstall closed the running udplamp and removed it all, the rule too"

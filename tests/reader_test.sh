@@ -13,6 +13,11 @@ set -eu
 
 program=$1
 orca_runner=$2
+# Orca gets a /proc of its own below, mounted over this one.
+if ! mountpoint -q /proc; then
+    echo "SKIP: /proc is no mount point here, so Orca cannot have a process list of its own"
+    exit 77
+fi
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" bus="" launcher="" orca=""
 finish() {
@@ -44,8 +49,11 @@ start_x_session
 start_accessibility_bus
 
 # Orca in a process namespace of its own: it looks for another Orca of the
-# same user among all processes and will not start beside one.
-unshare --pid --fork --kill-child --mount-proc /usr/bin/python3 "$orca_runner" "$work/orca.log" >"$work/orca-run.log" 2>&1 &
+# same user among all processes and will not start beside one. Its /proc is
+# mounted over the one there, which unshare makes private first, so that it
+# reaches no other namespace; the root's propagation is left alone: in a
+# plain chroot the root is no mount point, and changing it fails.
+unshare --pid --fork --kill-child --mount --propagation unchanged --mount-proc /usr/bin/python3 "$orca_runner" "$work/orca.log" >"$work/orca-run.log" 2>&1 &
 orca=$!
 for _ in $(seq 300); do
     grep -aq "ORCA: Startup complete" "$work/orca.log" 2>/dev/null && break

@@ -6,32 +6,71 @@
 # the current directory's tree is gone when it ends and nobody else ever sees
 # it. The current directory's tree is the host's own, bound in at the same
 # path (so that paths into it stay valid); /dev, /proc and /sys are the
-# host's, /run and /tmp empty. Needs root (mount namespaces, overlayfs).
+# host's, /run and /tmp empty. Needs root (mount namespaces, overlayfs) and a
+# root that is a mount point (not a plain chroot into a folder).
 # Usage: throwaway_root.sh command [argument...]
 set -eu
 
-if [ -z "${THROWAWAY_ROOT_NAMESPACE:-}" ]; then
-    # Every mount below is private to the new namespace: none reaches the host.
-    exec env THROWAWAY_ROOT_NAMESPACE=1 unshare --mount --propagation private -- "$0" "$@"
+refuse() {
+    echo "throwaway_root.sh: $*" >&2
+    exit 1
+}
+
+# The current directory's tree is the host's own inside: a tree that holds the
+# system's own folders would put the host's system back under the command.
+top=$(pwd -P)
+for system_folder in /bin /boot /dev /etc /lib /proc /run /sbin /sys /tmp /usr /var; do
+    case $system_folder/ in
+    "${top%/}"/*) refuse "$top holds the system's own $system_folder: start from a project's folder instead" ;;
+    esac
+done
+[ -r /proc/self/ns/mnt ] || refuse "no /proc: cannot tell one mount namespace from another"
+
+# Inside is where the variable names this very mount namespace and the
+# caller's is another: a variable inherited or set by hand, in the caller's
+# own namespace, never counts.
+here=$(readlink /proc/self/ns/mnt)
+caller=$(readlink "/proc/$PPID/ns/mnt" 2>/dev/null || true)
+if [ "${THROWAWAY_ROOT_NAMESPACE:-}" != "$here" ] || [ "$here" = "$caller" ]; then
+    # shellcheck disable=SC2016 # expanded by the shell in the new namespace
+    exec unshare --mount --propagation unchanged -- \
+        sh -c 'THROWAWAY_ROOT_NAMESPACE=$(readlink /proc/self/ns/mnt) exec "$0" "$@"' "$0" "$@"
 fi
 unset THROWAWAY_ROOT_NAMESPACE
 
-top=$(pwd)
+# Every mount from here on is a slave: the caller's mounts reach it, but
+# nothing mounted or unmounted here reaches the caller, even where its root
+# is mounted shared (systemd's default).
+mount --make-rslave / 2>/dev/null ||
+    refuse "/ is no mount point here (a plain chroot?): the throwaway root's mounts could reach the host"
+
 scratch=$(mktemp -d)
+# shellcheck disable=SC2317 # run by the traps below
+cleanup() {
+    # Detached even while a command interrupted with it still holds it.
+    umount -R -l "$scratch" 2>/dev/null || true
+    rmdir "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mount -t tmpfs throwaway "$scratch"
 mkdir "$scratch/changes" "$scratch/work" "$scratch/root"
 root=$scratch/root
 mount -t overlay throwaway -o "lowerdir=/,upperdir=$scratch/changes,workdir=$scratch/work" "$root"
-mount --rbind /dev "$root/dev"
+for shared in /dev /sys; do
+    mount --rbind "$shared" "$root$shared"
+    mount --make-rslave "$root$shared"
+done
 mount -t proc proc "$root/proc"
-mount --rbind /sys "$root/sys"
 mount -t tmpfs run "$root/run"
 mount -t tmpfs tmp "$root/tmp"
+mkdir -p "$root$top"
 mount --bind "$top" "$root$top"
+mount --make-slave "$root$top"
 
 status=0
 # shellcheck disable=SC2016 # expanded by the shell in the throwaway root
 chroot "$root" sh -c 'cd "$1" && shift && exec "$@"' throwaway "$top" "$@" || status=$?
-umount -R "$scratch"
-rmdir "$scratch"
 exit $status

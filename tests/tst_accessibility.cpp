@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <memory>
 
@@ -141,6 +142,72 @@ private slots:
         int start = -1;
         int end = -1;
         QCOMPARE(readable->textAtOffset(readable->cursorPosition(), QAccessible::LineBoundary, &start, &end), text);
+    }
+
+    // Offsets come from any accessibility client: each range is held inside
+    // the text, a reversed one does nothing, and none overflows on the way.
+    void offsetsFromAnyClient_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("afterDelete");
+        QTest::addColumn<QString>("afterReplace");
+        QTest::newRow("inside") << 1 << 3 << "el"
+                                << "Hlo"
+                                << "Hablo";
+        QTest::newRow("empty") << 2 << 2 << ""
+                               << "Hello"
+                               << "Heabllo";
+        QTest::newRow("the widest range") << INT_MIN << INT_MAX << "Hello"
+                                          << ""
+                                          << "ab";
+        QTest::newRow("reversed") << 3 << 1 << ""
+                                  << "Hello"
+                                  << "Hello";
+        QTest::newRow("reversed at the limits") << INT_MAX << INT_MIN << ""
+                                                << "Hello"
+                                                << "Hello";
+        QTest::newRow("from before the start") << -5 << 2 << "He"
+                                               << "llo"
+                                               << "abllo";
+        QTest::newRow("to past the end") << 3 << 100 << "lo"
+                                         << "Hel"
+                                         << "Helab";
+        QTest::newRow("wholly past the end") << INT_MAX - 1 << INT_MAX << ""
+                                             << "Hello"
+                                             << "Helloab";
+        QTest::newRow("wholly before the start") << INT_MIN << INT_MIN + 1 << ""
+                                                 << "Hello"
+                                                 << "abHello";
+    }
+    void offsetsFromAnyClient()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, read);
+        QFETCH(QString, afterDelete);
+        QFETCH(QString, afterReplace);
+        TEdit* edit = m_form->Edit2;
+        auto* line = static_cast<QLineEdit*>(edit->Handle());
+        QAccessibleInterface* field = accessibleOf(edit->Handle());
+        QAccessibleTextInterface* readable = field->textInterface();
+        QAccessibleEditableTextInterface* editable = field->editableTextInterface();
+        QVERIFY(readable && editable);
+        auto reset = [&] {
+            line->setText(QStringLiteral("Hello"));
+            line->deselect();
+        };
+
+        reset();
+        QCOMPARE(readable->text(start, end), read);
+        readable->setSelection(0, start, end);
+        QCOMPARE(line->selectedText(), read);
+        editable->deleteText(start, end);
+        QCOMPARE(line->text(), afterDelete);
+        reset();
+        editable->replaceText(start, end, QStringLiteral("ab"));
+        QCOMPARE(line->text(), afterReplace);
     }
 
     // Reached by Tab or Shift+Tab, a field selects its text as ever, but

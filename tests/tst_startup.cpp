@@ -3,6 +3,7 @@
 // no socket to be had, and an error that ends the program; and what start-up
 // loads: the program's icon, without Qt's image plugins.
 
+#include "QtProgramIcon.h"
 #include "StoredValue.h"
 #include "TestSupport.h"
 #include "UdpSender.h"
@@ -14,7 +15,10 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <png.h>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -83,6 +87,41 @@ private slots:
         QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(32, 32) });
         const QImage shown = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(shown, stored.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // A PNG of a few bytes can claim any size; past the limit a side the
+    // reader refuses it rather than allocate for it.
+    void iconSizeIsBounded_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("the limit wide") << int(kIconSideLimit) << 1 << true;
+        QTest::newRow("the limit high") << 1 << int(kIconSideLimit) << true;
+        QTest::newRow("one wider") << int(kIconSideLimit) + 1 << 1 << false;
+        QTest::newRow("one higher") << 1 << int(kIconSideLimit) + 1 << false;
+    }
+    void iconSizeIsBounded()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, read);
+        png_image png {};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(width);
+        png.height = static_cast<png_uint_32>(height);
+        png.format = PNG_FORMAT_GRAY;
+        const std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height, 0x80);
+        png_alloc_size_t size = 0;
+        QVERIFY(png_image_write_get_memory_size(png, size, 0, pixels.data(), 0, nullptr));
+        std::string bytes(size, '\0');
+        QVERIFY(png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
+        bytes.resize(size);
+
+        const QImage image = decodeIconPng(bytes);
+        QCOMPARE(!image.isNull(), read);
+        if (read)
+            QCOMPARE(image.size(), QSize(width, height));
     }
 
     void listensOnTheStoredPort()

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The real program as a person uses it: in a 120-dpi X server with a window
 # manager, driven by nc, read back through the clipboard, looked at in
-# screenshots, closed through the window manager; then renamed ЛАМПА, with
-# UDP 4000 held, for its title in the error box and the task bar. Runs in a
-# network namespace of its own, so UDP 4000 is free.
+# screenshots, closed through the window manager; then renamed ЛАМПА and
+# started with no locale, with UDP 4000 held, for its title in the error box
+# and the task bar. Runs in a network namespace of its own, so UDP 4000 is
+# free.
 # Usage: window_test.sh path/to/udplamp [screenshot-dir]
 set -eu
 
@@ -96,12 +97,20 @@ close_window
 
 # A file name beyond Windows-1252 keeps its script in the title: the error box
 # (another program holds UDP 4000) is captioned "Лампа", and so is the
-# window's short name in the task bar.
-perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 60' &
+# window's short name in the task bar. The holder says when it has bound.
+# shellcheck disable=SC2016 # Perl's variables
+perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!";
+    open(my $bound, ">", $ARGV[0]) or die; close($bound); sleep 60' "$work/bound" &
 holder=$!
-sleep 0.3
+for _ in $(seq 100); do
+    [ -e "$work/bound" ] && break
+    sleep 0.1
+done
+[ -e "$work/bound" ] || fail "the port holder did not bind UDP 4000"
 cp "$program" "$work/ЛАМПА"
-"$work/ЛАМПА" >"$work/renamed.log" 2>&1 &
+# Started with no locale, as cron, env -i or a minimal root's shell starts
+# it: the titles must not depend on the caller's.
+env -u LANG -u LC_ALL -u LC_CTYPE "$work/ЛАМПА" >"$work/renamed.log" 2>&1 &
 lamp=$!
 box=""
 for _ in $(seq 100); do
@@ -110,10 +119,16 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$box" ] || fail "ЛАМПА showed no error box captioned Лампа: $(LC_ALL=C.UTF-8 xdotool search --name . getwindowname %@ 2>&1)"
+# Every title property reads "Лампа": WM_NAME, which older window managers,
+# task bars and xdotool read, in a type that says its character set.
+for property in WM_NAME _NET_WM_NAME; do
+    [ "$(LC_ALL=C.UTF-8 xprop -id "$box" $property | cut -d'"' -f2)" = "Лампа" ] ||
+        fail "the error box's $property is '$(LC_ALL=C.UTF-8 xprop -id "$box" $property)', not Лампа"
+done
 xdotool windowactivate --sync "$box" key Return
 find_window
 has_icon_name "Лампа"
 close_window
 kill "$holder"
 holder=""
-echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, showed a line feed as a symbol and a long message from its start, closed with exit code 0; named ЛАМПА, its error box and task-bar name read Лампа"
+echo "PASS: window opened at 192,107 380x164 with its icon, showed the datagrams, lit and put out the bulb, showed a line feed as a symbol and a long message from its start, closed with exit code 0; named ЛАМПА and started with no locale, its error box and task-bar name read Лампа"

@@ -36,7 +36,13 @@ start_x_session() {
     [ -z "$no_wm" ] || return 0
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
-    sleep 0.5
+    # A window mapped before the window manager manages the screen gets no
+    # frame: wait for it to announce itself on the root window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
 }
 
 # A session bus of the test's own, and on it the accessibility bus with its

@@ -6,6 +6,8 @@
 ;
 ; makensis -DVERSION=1.0.0 -DFILES=dir -DICON=file.ico -DOUTFILE=setup.exe udplamp.nsi
 ; where dir holds udplamp.exe, LICENSE, THIRD-PARTY-NOTICES and README-Windows.txt.
+; -DSIGN=command signs the uninstaller as makensis writes it, with the
+; command given the file's path (scripts/sign-windows.sh).
 ; -DWIN64 makes a 64-bit installer around a 64-bit build, which the tests use
 ; on machines that cannot run 32-bit code.
 
@@ -37,6 +39,14 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MIT licence."
 
+!ifdef SIGN
+; Signed here, before it goes into the installer: the uninstaller the
+; installer writes is this file as it is, its signature with it.
+!uninstfinalize '"${SIGN}" "%1"' = 0
+!endif
+
+!include "LogicLib.nsh"
+!include "WinMessages.nsh"
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -56,15 +66,113 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 
 !insertmacro MUI_LANGUAGE "English"
 
+; Windows will neither replace nor delete the exe of a running program, and
+; NSIS, told to write it, skips it in a silent run and goes on to report
+; success. So a udplamp running from $INSTDIR is closed first; a file that
+; cannot be written or removed ends the run with exit code 2, and when that
+; file is udplamp.exe, nothing else (files, shortcut, firewall rule, uninstall
+; entry) has been changed.
+!define LAMP_EXE "$INSTDIR\udplamp.exe"
+; How long a running udplamp gets to close, in steps of 200 ms.
+!define CLOSE_STEPS 50
+
+!macro LAMP_FUNCTIONS un
+    ; $R0 is 1 while udplamp.exe is in use: a running program's exe cannot be
+    ; opened for writing.
+    Function ${un}LampInUse
+        StrCpy $R0 0
+        ${If} ${FileExists} "${LAMP_EXE}"
+            ClearErrors
+            FileOpen $R1 "${LAMP_EXE}" a
+            ${If} ${Errors}
+                StrCpy $R0 1
+            ${Else}
+                FileClose $R1
+            ${EndIf}
+        ${EndIf}
+    FunctionEnd
+
+    ; Asks each window of a udplamp running from $INSTDIR to close, as the
+    ; window manager would. Its window class is its form's class; the path of
+    ; the process tells it from another program's window of that class.
+    Function ${un}AskLampsToClose
+        StrCpy $R1 0
+        ${Do}
+            FindWindow $R1 "TForm1" "" 0 $R1
+            ${If} $R1 == 0
+                ${Break}
+            ${EndIf}
+            System::Call 'user32::GetWindowThreadProcessId(p R1, *i .R2)'
+            ; PROCESS_QUERY_LIMITED_INFORMATION
+            System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i R2) p .R3'
+            ${If} $R3 P<> 0
+                StrCpy $R5 ""
+                System::Call 'kernel32::QueryFullProcessImageNameW(p R3, i 0, w .R5, *i ${NSIS_MAX_STRLEN})'
+                System::Call 'kernel32::CloseHandle(p R3)'
+                ${If} $R5 == "${LAMP_EXE}"
+                    System::Call 'user32::PostMessageW(p R1, i ${WM_CLOSE}, p 0, p 0)'
+                ${EndIf}
+            ${EndIf}
+        ${Loop}
+    FunctionEnd
+
+    ; Returns once udplamp.exe is free. A copy that will not close within
+    ; the time is left running: the user may close it and retry, and cancel
+    ; otherwise; a silent run ends with exit code 2.
+    Function ${un}CloseRunningLamp
+        ${Do}
+            Call ${un}LampInUse
+            ${If} $R0 == 0
+                Return
+            ${EndIf}
+            DetailPrint "Closing udplamp, which is running from $INSTDIR"
+            Call ${un}AskLampsToClose
+            StrCpy $R6 0
+            ${DoWhile} $R6 < ${CLOSE_STEPS}
+                Sleep 200
+                Call ${un}LampInUse
+                ${If} $R0 == 0
+                    Return
+                ${EndIf}
+                IntOp $R6 $R6 + 1
+            ${Loop}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+                "udplamp is running from $INSTDIR and did not close.$\r$\n$\r$\nClose it, then press Retry; Cancel leaves udplamp as it is." \
+                /SD IDCANCEL IDRETRY retry
+            SetErrorLevel 2
+            Abort "udplamp is still running from $INSTDIR: nothing was changed."
+            retry:
+        ${Loop}
+    FunctionEnd
+!macroend
+!insertmacro LAMP_FUNCTIONS ""
+!insertmacro LAMP_FUNCTIONS "un."
+
+; Ends the run with exit code 2 when a file could not be written or removed
+; (the error flag: a silent run ignores such a file and goes on).
+!macro FAIL_ON_ERRORS what
+    ${If} ${Errors}
+        SetErrorLevel 2
+        DetailPrint "${what}"
+        MessageBox MB_OK|MB_ICONSTOP "${what}" /SD IDOK
+        Abort "${what}"
+    ${EndIf}
+!macroend
+
 Section "udplamp"
     ; Shortcuts for all users, beside the machine-wide install.
     SetShellVarContext all
+    Call CloseRunningLamp
     SetOutPath "$INSTDIR"
+    ; The program first: when it cannot be replaced, nothing else has been.
+    ClearErrors
     File "${FILES}\udplamp.exe"
+    !insertmacro FAIL_ON_ERRORS "Could not replace ${LAMP_EXE}: the installed udplamp is left as it was."
     File "${FILES}\LICENSE"
     File "${FILES}\THIRD-PARTY-NOTICES"
     File "${FILES}\README-Windows.txt"
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    !insertmacro FAIL_ON_ERRORS "Could not write every file into $INSTDIR."
 
     ; Windows Firewall drops datagrams from other machines until the program is
     ; allowed, and a user without administrator rights who dismisses its
@@ -95,13 +203,25 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
-    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PRODUCT}" program="$INSTDIR\udplamp.exe"'
+    Call un.CloseRunningLamp
+    ; The program first: while it stays, so do its rule, its shortcut and its
+    ; entry in Add/Remove Programs, from which the uninstall can be run again.
+    ClearErrors
+    Delete "${LAMP_EXE}"
+    ${If} ${FileExists} "${LAMP_EXE}"
+        SetErrors
+    ${EndIf}
+    !insertmacro FAIL_ON_ERRORS "Could not remove ${LAMP_EXE}: udplamp is left installed."
+    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PRODUCT}" program="${LAMP_EXE}"'
     Pop $0
+    ClearErrors
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    Delete "$INSTDIR\udplamp.exe"
     Delete "$INSTDIR\LICENSE"
     Delete "$INSTDIR\THIRD-PARTY-NOTICES"
     Delete "$INSTDIR\README-Windows.txt"
+    !insertmacro FAIL_ON_ERRORS "Could not remove every file of udplamp from $INSTDIR; uninstall it again once nothing uses them."
+    ; Run in place (uninstall.exe /S _?=folder) it cannot remove itself, and
+    ; leaves it with the folder.
     Delete "$INSTDIR\uninstall.exe"
     ; Only when empty: nothing the user put there is taken away.
     RMDir "$INSTDIR"

@@ -28,9 +28,11 @@ void JoinedText::assignTo(AnsiString& target) const
     target.append(literal);
 }
 
-JoinedText operator+(const DecimalText& number, const char* literal)
+AnsiString operator+(const DecimalText& number, std::string_view text)
 {
-    return { number, literal };
+    AnsiString joined(number.view());
+    joined.append(text);
+    return joined;
 }
 
 AnsiString operator+(const char* text, const DecimalText& number)

@@ -53,6 +53,8 @@ DecimalText IntToStr(long long value);
 // property assigned one writes both into its own string (assignTo), whose
 // storage the last such text left large enough, so that a status line set per
 // datagram ("2 bytes received!") allocates nothing. An AnsiString elsewhere.
+// It keeps a view of the text after the number, so only a string literal,
+// whose storage lasts as long as the program, may be joined this way.
 struct JoinedText {
     DecimalText number;
     std::string_view literal;
@@ -68,7 +70,15 @@ struct JoinedText {
     }
 };
 
-JoinedText operator+(const DecimalText& number, const char* literal);
+template <std::size_t Size> JoinedText operator+(const DecimalText& number, const char (&literal)[Size])
+{
+    return { number, std::string_view(literal) };
+}
+// A writable array may change or die before the view is read: no view of one.
+template <std::size_t Size> JoinedText operator+(const DecimalText& number, char (&text)[Size]) = delete;
+// Any other text (a pointer, a string) is copied into a new string, so that
+// neither a temporary that dies first nor the target's own storage is read late.
+AnsiString operator+(const DecimalText& number, std::string_view text);
 AnsiString operator+(const char* text, const DecimalText& number);
 AnsiString operator+(AnsiString text, const DecimalText& number);
 

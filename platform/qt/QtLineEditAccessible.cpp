@@ -14,6 +14,9 @@
 #include <QFontMetrics>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 class LineEditAccessible : public QAccessibleWidget,
@@ -66,9 +69,10 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        if (startOffset > endOffset)
+        auto range = clamped(startOffset, endOffset);
+        if (!range)
             return {};
-        return edit().text().mid(startOffset, endOffset - startOffset);
+        return edit().text().mid(range->start, range->length);
     }
 
     int characterCount() const override { return static_cast<int>(edit().text().size()); }
@@ -108,8 +112,9 @@ public:
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override
     {
-        if (selectionIndex == 0)
-            edit().setSelection(startOffset, endOffset - startOffset);
+        auto range = clamped(startOffset, endOffset);
+        if (selectionIndex == 0 && range)
+            edit().setSelection(range->start, range->length);
     }
 
     // ---- Where characters are on the screen ----
@@ -148,7 +153,12 @@ public:
 
     void deleteText(int startOffset, int endOffset) override
     {
-        edit().setSelection(startOffset, endOffset - startOffset);
+        // An empty range deletes nothing: del() on no selection would take
+        // the character after the caret.
+        auto range = clamped(startOffset, endOffset);
+        if (!range || range->length == 0)
+            return;
+        edit().setSelection(range->start, range->length);
         edit().del();
     }
 
@@ -160,12 +170,30 @@ public:
 
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        edit().setSelection(startOffset, endOffset - startOffset);
+        auto range = clamped(startOffset, endOffset);
+        if (!range)
+            return;
+        edit().setSelection(range->start, range->length);
         edit().insert(text);
     }
 
 private:
     LineEdit& edit() const { return *static_cast<LineEdit*>(widget()); }
+
+    struct Range {
+        int start;
+        int length;
+    };
+    // Offsets come from any accessibility client: a reversed range is nothing,
+    // and the rest is held inside the text before the two are subtracted.
+    std::optional<Range> clamped(int startOffset, int endOffset) const
+    {
+        if (startOffset > endOffset)
+            return std::nullopt;
+        const int count = characterCount();
+        const int start = std::clamp(startOffset, 0, count);
+        return Range { start, std::clamp(endOffset, 0, count) - start };
+    }
 };
 
 } // namespace

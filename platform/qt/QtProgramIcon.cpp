@@ -8,19 +8,22 @@
 
 #include <png.h>
 
-namespace {
-
 // libpng reads it, not Qt's image reader: before the reader tries its own
 // PNG code it loads every image-format plugin installed (GIF, ICO, JPEG...)
 // to ask whether it reads PNG, and for a name without a suffix it opens the
 // MIME database too. That was 3 to 5 ms of the processor at every start, for
 // one small picture; libpng is in the process already, as Qt's.
-QImage decodePng(const std::string& bytes)
+QImage decodeIconPng(const std::string& bytes)
 {
     png_image png {};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         return {};
+    // A few bytes of PNG can claim any size: refuse before allocating for it.
+    if (png.width > kIconSideLimit || png.height > kIconSideLimit) {
+        png_image_free(&png);
+        return {};
+    }
     png.format = PNG_FORMAT_RGBA;
     QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_RGBA8888);
     // Rows are counted in components, one byte each here.
@@ -33,8 +36,6 @@ QImage decodePng(const std::string& bytes)
     return image;
 }
 
-} // namespace
-
 QIcon programIcon()
 {
     std::string bytes;
@@ -43,6 +44,6 @@ QIcon programIcon()
     } catch (const Exception&) {
         return {};
     }
-    QImage image = decodePng(bytes);
+    QImage image = decodeIconPng(bytes);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }

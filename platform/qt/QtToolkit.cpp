@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <langinfo.h>
 
 namespace {
 
@@ -58,6 +62,18 @@ void keepToolkitFromScaling()
         qunsetenv(name);
 }
 
+// Xlib stores a window's WM_NAME in the character set of the C library's
+// locale, but the toolkit hands it every title as UTF-8: started with no
+// locale (cron, env -i, a minimal root's shell), a title beyond ASCII became
+// a Latin-1 STRING holding UTF-8 bytes, mojibake to whatever reads WM_NAME.
+// The character set alone is made UTF-8; the program's texts follow no
+// locale, and the language of the C library's messages stays the caller's.
+void storeTitlesInUtf8()
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 } // namespace
 
 namespace backend {
@@ -81,6 +97,8 @@ std::string startToolkit(std::function<void()> releaseForms)
             std::exit(1);
         }
         state.application = std::make_unique<QApplication>(state.argc, state.argv);
+        // After the application object, which sets the locale from the environment.
+        storeTitlesInUtf8();
     }
     // The main form's closing ends the program, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);

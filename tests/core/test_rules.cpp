@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -163,6 +165,32 @@ TEST_CASE("IntToStr, alone and joined with text on either side")
     CHECK(AnsiString(IntToStr(65507) + " bytes received!") == "65507 bytes received!");
     CHECK("Unknown Error No. " + IntToStr(10048) == "Unknown Error No. 10048");
     CHECK(AnsiString("error ") + IntToStr(-1) == "error -1");
+}
+
+template <typename Text>
+concept JoinsWith = requires(Text&& text)
+{
+    IntToStr(7) + std::forward<Text>(text);
+};
+
+TEST_CASE("a number joined with text that is not a literal holds its own copy of it")
+{
+    // Only a literal is kept as a view: text that dies at the end of the
+    // statement, or that the target itself holds, is copied when joined.
+    static_assert(std::is_same_v<decltype(IntToStr(7) + "literal"), JoinedText>);
+    static_assert(std::is_same_v<decltype(IntToStr(7) + std::string("x").c_str()), AnsiString>);
+    static_assert(!JoinsWith<char(&)[4]>);
+
+    auto fromTemporary = IntToStr(7) + std::string(40, 'x').c_str();
+    std::string other(40, 'y'); // reuses the freed block, were it still read
+    CHECK(AnsiString(fromTemporary) == "7" + std::string(40, 'x'));
+
+    struct Quiet : PropertyObserver {
+        void propertyChanged() override { }
+    } observer;
+    Property<AnsiString> status { observer, " bytes received, and more text than fits inline" };
+    status = IntToStr(65507) + status.get().c_str();
+    CHECK(status.get() == "65507 bytes received, and more text than fits inline");
 }
 
 TEST_CASE("a status text set per datagram is written into the storage the last one left")
