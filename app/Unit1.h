@@ -4,12 +4,12 @@
 // the bulb that lamp commands switch.
 
 #include "Application.h"
-#include "Nmudp.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TStatusBar.h"
+#include "UdpListener.h"
 
 class TForm1 : public TForm {
 public: // published: the form definition binds these by name

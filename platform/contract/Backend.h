@@ -11,7 +11,7 @@
 // only through the callbacks it is given here (WindowEvents, onReadable,
 // onTyped, releaseForms); the core runs those guarded, so they never throw.
 
-#include "TFont.h"
+#include "FontDescription.h"
 
 #include <cstdint>
 #include <functional>

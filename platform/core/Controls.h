@@ -8,7 +8,7 @@
 // resize, and which peer the backend makes for it.
 
 #include "Backend.h"
-#include "Classes.h"
+#include "ComponentOwnership.h"
 #include "Property.h"
 
 // What a control asks of the form it sits on.

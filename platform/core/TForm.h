@@ -5,9 +5,9 @@
 
 #include "Controls.h"
 #include "Events.h"
+#include "FontDescription.h"
 #include "MonotonicClock.h"
 #include "Published.h"
-#include "TFont.h"
 
 #include <exception>
 #include <string_view>

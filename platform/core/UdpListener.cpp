@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Nmudp.h"
+#include "UdpListener.h"
 
 #include "FormatIPv4.h"
 #include "MonotonicClock.h"

@@ -9,7 +9,7 @@
 #include "FormatIPv4.h"
 #include "HeadlessBackend.h"
 #include "Property.h"
-#include "SysUtils.h"
+#include "StringsAndExceptions.h"
 
 #include <doctest/doctest.h>
 
