@@ -373,10 +373,9 @@ int main(int argc, char** argv)
             before = argv[++i];
     }
     const std::string callCounts = "/tmp/udplamp-bench-calls." + std::to_string(::getpid());
-    if (std::system(("/usr/bin/perf stat -x, -o " + callCounts
-            + " -e raw_syscalls:sys_enter,syscalls:sys_enter_recvmmsg -- true >/dev/null 2>&1")
-                        .c_str())
-        == 0)
+    const std::string perfProbe = "/usr/bin/perf stat -x, -o " + callCounts
+        + " -e raw_syscalls:sys_enter,syscalls:sys_enter_recvmmsg -- true >/dev/null 2>&1";
+    if (std::system(perfProbe.c_str()) == 0)
         g_callCounts = callCounts;
 
     std::vector<Receiver> receivers = {

@@ -9,7 +9,7 @@
 // Prints a table; asserts nothing. Run by scripts/bench-win32.sh, which gives
 // it a network namespace, an X server and a Wine prefix of its own.
 //
-// Usage: wine_bench <wine loader> <folder of the .exe files> [--quick]
+// Usage: wine_bench <wine loader> <folder of the .exe files> [--quick (one paced round of mixed sizes)]
 //                   [--compare <folder of another build's .exe files>]
 //                   [--server-calls <wineserver -d1 log>]
 // --compare runs the other build's udplamp in the same rounds, for a before
@@ -122,7 +122,7 @@ struct Mix {
 
 constexpr double kRates[] = { 2'000, 10'000, 40'000 };
 constexpr int kRateCount = sizeof kRates / sizeof kRates[0];
-constexpr double kSecondsPerRate = 2.0;
+constexpr double kSecondsPerRate = 5.0;
 constexpr int kFullSpeedRounds = 5;
 constexpr int kPacedRounds = 3;
 constexpr const char* kProbePauseMs = "10";
@@ -242,7 +242,7 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
     if (probeReader) {
         // The receiver reports once it has been quiet for a while: the flood
         // ended that long before.
-        run.samples = probeReader->between(floodStart, reportAt - 500'000'000);
+        run.samples = probeReader->between(floodStart, reportAt - 2'000'000'000);
     }
     probeReader.reset(); // the probe ends with the window
     std::fprintf(stderr, "  %s, %s, %s: sent %llu, handled %llu, %.0f/s, cpu %.1f ms\n", mix.name,
@@ -305,24 +305,92 @@ struct Figures {
     }
 };
 
-void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t wineserver)
+// What one paced round says of a udplamp beside the bare loop: at 40,000 a
+// second it keeps at least 0.8 of what the bare loop kept, at the lower rates
+// all of it; a round where the bare loop itself lost 1 % or more says nothing
+// of udplamp, as the machine, not udplamp, set what was kept.
+std::string verdict(double rate, const Run& bare, const Run& lamp)
+{
+    if (lossOf(bare) >= 0.01)
+        return "bare loop lost ≥ 1 %: says nothing";
+    if (rate >= kRates[kRateCount - 1])
+        return static_cast<double>(lamp.received) >= 0.8 * static_cast<double>(bare.received) ? "met (≥ 0.80)"
+                                                                                              : "MISSED (< 0.80)";
+    if (bare.received < bare.sent)
+        return "bare loop lost some: no target";
+    return lamp.received >= bare.sent ? "met (lost none)" : "MISSED (lost some)";
+}
+
+double worstAnswerMs(const Run& run)
+{
+    double worst = -1;
+    for (const Sample& sample : run.samples)
+        worst = std::max(worst, sample.answerMs);
+    return worst;
+}
+
+// One line per receiver and round at each paced rate, the bare loop first.
+void printPacedRound(
+    const Mix& mix, int round, double rate, const std::vector<Receiver>& receivers, const std::vector<Run>& runs)
+{
+    const Run& bare = runs[0];
+    for (std::size_t i = 1; i < receivers.size(); ++i) {
+        const Run& lamp = runs[i];
+        const double ratio
+            = bare.received ? static_cast<double>(lamp.received) / static_cast<double>(bare.received) : 0.0;
+        const double worst = worstAnswerMs(lamp);
+        std::printf("| %s | %d | %s/s | %s | %s (%s) | %s (%s) | %s | %s | %s |\n", mix.name, round + 1,
+            thousands(rate).c_str(), thousands(static_cast<double>(bare.sent)).c_str(),
+            thousands(static_cast<double>(bare.received)).c_str(), format("%.2f %%", lossOf(bare) * 100).c_str(),
+            thousands(static_cast<double>(lamp.received)).c_str(), format("%.2f %%", lossOf(lamp) * 100).c_str(),
+            format("%.2f", ratio).c_str(), worst < 0 ? "–" : format("%.1f ms", worst).c_str(),
+            (receivers.size() > 2 ? receivers[i].title + ": " : std::string())
+                .append(verdict(rate, bare, lamp))
+                .c_str());
+    }
+    std::fflush(stdout);
+}
+
+// The load on the machine, as uptime shows it: the figures swing with it.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0;
+    double five = 0;
+    double fifteen = 0;
+    file >> one >> five >> fifteen;
+    return format("%.2f, ", one) + format("%.2f, ", five) + format("%.2f", fifteen);
+}
+
+void benchmarkMix(
+    const Mix& mix, const std::vector<Receiver>& receivers, pid_t wineserver, int pacedRounds, bool fullSpeed)
 {
     std::vector<Figures> figures(receivers.size());
-    // Paced, in rounds too: under Wine one run at a rate swings with the machine.
-    for (int round = 0; round < kPacedRounds; ++round) {
+    // Paced, in rounds: under Wine one run at a rate swings with the machine,
+    // so each round is printed as it ends, beside the bare loop's of the same round.
+    std::printf(
+        "\n%s, paced: %.0f s at each rate, load average %s\n\n", mix.title, kSecondsPerRate, loadAverage().c_str());
+    std::printf("| mix | round | offered | sent | bare loop kept (lost) | udplamp.exe kept (lost) | ratio "
+                "| WM_GETTEXT, slowest | target |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    std::fflush(stdout);
+    for (int round = 0; round < pacedRounds; ++round) {
         for (int r = 0; r < kRateCount; ++r) {
-            unsigned long long ceiling = 0;
+            std::vector<Run> runs;
             for (std::size_t i = 0; i < receivers.size(); ++i) {
-                Run run = runOnce(receivers[i], mix, kRates[r], wineserver);
-                figures[i].losses[r].push_back(lossOf(run));
-                figures[i].note(run);
-                if (i == 0)
-                    ceiling = run.received;
-                if (r == kRateCount - 1 && ceiling)
-                    figures[i].keptRatios.push_back(static_cast<double>(run.received) / static_cast<double>(ceiling));
+                runs.push_back(runOnce(receivers[i], mix, kRates[r], wineserver));
+                figures[i].losses[r].push_back(lossOf(runs.back()));
+                figures[i].note(runs.back());
+                if (r == kRateCount - 1 && runs[0].received)
+                    figures[i].keptRatios.push_back(
+                        static_cast<double>(runs.back().received) / static_cast<double>(runs[0].received));
             }
+            printPacedRound(mix, round, kRates[r], receivers, runs);
         }
     }
+    std::printf("\nLoad average after the paced rounds: %s\n", loadAverage().c_str());
+    if (!fullSpeed)
+        return;
     // Full speed in rounds, each receiver in turn: the ratio compares runs
     // of one round, and the medians count.
     for (int round = 0; round < kFullSpeedRounds; ++round) {
@@ -342,7 +410,7 @@ void benchmarkMix(const Mix& mix, const std::vector<Receiver>& receivers, pid_t 
         }
     }
 
-    std::printf("\n%s\n\n", mix.title);
+    std::printf("\n%s, all rounds (load average %s)\n\n", mix.title, loadAverage().c_str());
     std::printf(
         "| receiver | handled/s | ratio | CPU per datagram (process + wineserver) | loss at 2k/s | 10k/s | 40k/s "
         "| handled at 40k/s, ratio | full speed | WM_GETTEXT answer, 90th pct (max) | repaint, 90th pct | RSS idle "
@@ -453,7 +521,7 @@ CallCount countCalls(
         return result;
     std::uintmax_t from = log.end();
     result.sent = flood(mix, rate, count, 60);
-    // Still running: it reports once quiet for half a second.
+    // Still running: it reports once quiet for two seconds.
     std::set<std::string> threads = log.threadsOf(child.pid());
     const std::string line = child.readLine();
     long long first = 0;
@@ -477,7 +545,7 @@ void countServerCalls(const std::vector<Receiver>& receivers, const std::string&
         { "full speed, small", { "small", "", 0 }, 0, 40'000 },
         { "full speed, mixed", { "mixed", "", 0 }, 0, 20'000 },
     };
-    std::printf("\nServer calls per datagram handled (wineserver -d1; start-up excluded, the quiet half second "
+    std::printf("\nServer calls per datagram handled (wineserver -d1; start-up excluded, the quiet two seconds "
                 "before the report included)\n\n");
     std::printf("| receiver | load | handled | calls per datagram | the most made, per datagram |\n");
     std::printf("|---|---|---:|---:|---|\n");
@@ -548,15 +616,16 @@ int main(int argc, char** argv)
         countServerCalls(receivers, serverLog);
         return 0;
     }
+    // Mixed sizes first: the paced rounds of that mix are what udplamp is held to.
     const Mix mixes[] = {
-        { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
         { "mixed", "Mixed sizes, 0 to 65,507 bytes (70% up to 64, 20% up to 1,472, 10% larger)", 100'000 },
+        { "small", "Small datagrams (\"datagram N\", 10 to 16 bytes)", 200'000 },
     };
     std::printf("udplamp under Wine: %ld cores; loss at each offered rate over %.0f s, median of %d rounds; full "
                 "speed: as fast as one sender core goes, median of %d rounds\n",
-        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, kPacedRounds, kFullSpeedRounds);
+        ::sysconf(_SC_NPROCESSORS_ONLN), kSecondsPerRate, quick ? 1 : kPacedRounds, quick ? 0 : kFullSpeedRounds);
     for (const Mix& mix : mixes) {
-        benchmarkMix(mix, receivers, wineserver);
+        benchmarkMix(mix, receivers, wineserver, quick ? 1 : kPacedRounds, !quick);
         if (quick)
             break;
     }

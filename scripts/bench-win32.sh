@@ -4,9 +4,13 @@
 # benchmark under Wine: the bare Winsock receiver beside udplamp.exe's real
 # receive path in a real window, fed from Linux, all on the loopback of a
 # private network namespace with an Xvfb, a window manager and a Wine prefix
-# of its own (wine-bench/ in the Windows build's folder). Prints a table; takes a
-# few minutes.
-# "--quick" runs the small datagrams only; "--compare DIR" runs the
+# of its own (wine-bench/ in the Windows build's folder). First the paced
+# rounds of mixed sizes (2,000, 10,000 and 40,000 a second for 5 s each): one
+# line per round with what the bare loop and udplamp.exe kept, their ratio,
+# the window's slowest answer and whether the target held, a round where the
+# bare loop itself lost 1 % or more marked as saying nothing of udplamp; then
+# the tables of both mixes. Prints the load average; takes about half an hour.
+# "--quick" runs one paced round of mixed sizes only; "--compare DIR" runs the
 # udplamp of another build's bench/win32 folder in the same rounds (a copy
 # kept from before a change), for a before and after in one run. After the
 # table, a second pass under a tracing wineserver (-d1) counts the server

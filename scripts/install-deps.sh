@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs what udplamp needs on Debian 12, skipping the package lists'
-# download when everything is already there.
+# Installs what udplamp needs on Debian 12 or 13, skipping the package lists'
+# download when everything is already there. Names that depend on the
+# release or the machine (the clang runtime's, 32-bit Wine's) are picked from
+# what apt offers.
 #   scripts/install-deps.sh run   what building and running the window need
 #                                 (scripts/run.sh): the system's package
 #                                 sources stay as they are
@@ -32,15 +34,19 @@ if [ "$set_name" = all ]; then
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 dbus at-spi2-core python3-pyatspi"
     # The Windows build, cross-compiled and tested under Wine.
-    packages="$packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine32:i386 wine64 fonts-wine"
-    # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer).
-    packages="$packages clang libclang-rt-14-dev"
+    # (wine32:i386 is added below where apt has it.)
+    packages="$packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine64 fonts-wine"
+    # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer),
+    # whose package is picked below to match clang's version.
+    packages="$packages clang"
     # The packages (scripts/package.sh) and their checks: lintian, the desktop
     # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
     packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"
     # Authenticode signing of the Windows packages (scripts/sign-windows.sh), and
     # the throwaway certificate their test signs with.
     packages="$packages osslsigncode openssl"
+    # Two builds of the packages compared: diffoscope shows where they differ.
+    packages="$packages diffoscope-minimal"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"
@@ -77,18 +83,62 @@ if [ "$set_name" = all ] &&
     refresh=yes
 fi
 
-missing=""
-for package in $packages; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 
+# The version apt would install of a package, empty where it has none.
+candidate() {
+    apt-cache policy "$1" 2>/dev/null | sed -n 's/^  Candidate: //p' | grep -vx '(none)' || true
+}
+
+# The packages whose names depend on the release, as apt's lists name them;
+# fails when one is not there (lists not yet fetched, or another release).
+picked=""
+pick_release_names() {
+    picked=""
+    [ "$set_name" = all ] || return 0
+    # clang's sanitizer and libFuzzer runtimes: libclang-rt-dev follows the
+    # default clang where apt has it (Debian 13, and 12 from a point release
+    # on); else the runtime named by clang's major version (libclang-rt-14-dev).
+    if [ -n "$(candidate libclang-rt-dev)" ]; then
+        picked="$picked libclang-rt-dev"
+    else
+        clang_version=$(candidate clang)
+        clang_major=${clang_version#*:}
+        clang_major=${clang_major%%.*}
+        [ -n "$clang_major" ] && [ -n "$(candidate "libclang-rt-$clang_major-dev")" ] || return 1
+        picked="$picked libclang-rt-$clang_major-dev"
+    fi
+    # 32-bit Wine, for the shipped 32-bit program, where apt offers it.
+    if [ -n "$(candidate wine32:i386)" ]; then
+        picked="$picked wine32:i386"
+    fi
+}
+
+missing_from() {
+    for package in "$@"; do
+        installed "$package" || echo "$package"
+    done
+}
+
+# shellcheck disable=SC2086 # one word per package
+if [ -z "$refresh" ] && pick_release_names; then
+    missing=$(missing_from $packages $picked)
+else
+    missing=yes
+fi
 if [ -n "$missing" ] || [ -n "$refresh" ]; then
     $sudo apt-get update -qq
+    pick_release_names || {
+        echo "$0: apt offers no clang runtime package (libclang-rt-dev or libclang-rt-N-dev)" >&2
+        exit 1
+    }
+    # shellcheck disable=SC2086 # one word per package
+    missing=$(missing_from $packages $picked | tr '\n' ' ')
 fi
 if [ -n "$missing" ]; then
-    echo "Installing:$missing"
+    echo "Installing: $missing"
     # shellcheck disable=SC2086 # one word per package
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 fi

@@ -11,6 +11,8 @@
 # is signed.
 # Usage: package-windows.sh [folder]
 set -eu
+# The files' modes in the zip are the build's, whatever the caller's umask.
+umask 022
 out=$(realpath -m "${1:-dist}")
 cd "$(dirname "$0")/.."
 top=$(pwd)

@@ -9,6 +9,8 @@
 # The Windows ones are scripts/package-windows.sh's, from build-win32/, which
 # scripts/build-win32.sh brings up to date first. Run scripts/install-deps.sh once before.
 set -eu
+# The files' modes in the packages are the build's, whatever the caller's umask.
+umask 022
 cd "$(dirname "$0")/.."
 top=$(pwd)
 

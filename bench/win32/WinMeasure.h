@@ -21,8 +21,11 @@ inline std::int64_t counterNs()
     return now.QuadPart / frequency * 1'000'000'000 + now.QuadPart % frequency * 1'000'000'000 / frequency;
 }
 
-// A receiver is done when no datagram came for this long after the first one.
-constexpr std::int64_t kQuietNs = 500'000'000;
+// A receiver is done when no datagram came for this long after the first one:
+// long enough that a window stalled by a busy machine in the middle of a
+// flood does not end its count early (stalls of 0.7 s were seen at a load
+// average of 25 on two cores).
+constexpr std::int64_t kQuietNs = 2'000'000'000;
 // Nor does it wait longer than this for a first one.
 constexpr std::int64_t kWaitLimitNs = 60'000'000'000;
 

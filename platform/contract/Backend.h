@@ -100,10 +100,11 @@ public:
     virtual void rearm() = 0;
 };
 
-// Calls onReadable from the event loop while data waits on the socket (a file
-// descriptor or a SOCKET), between other events, so that a flood of datagrams
-// never starves painting and input. onReadable reads what it can take; the
-// watcher calls it again while more waits.
+// Calls onReadable from the event loop while data waits on the socket (its
+// UdpSocket::handle(): a file descriptor, or on Windows an event), between
+// other events, so that a flood of datagrams never starves painting and input.
+// onReadable reads what it can take; the watcher calls it again while more
+// waits.
 std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<void()> onReadable);
 
 // ---- Windows and controls ----------------------------------------------------

@@ -26,15 +26,17 @@ public:
     int open(int port);
     void close();
     bool isOpen() const { return m_handle != kNoHandle; }
+    // What backend::watchSocket watches: on Linux the socket's descriptor; on
+    // Windows an event that the socket's receiver thread sets while datagrams
+    // wait in its ring.
     std::intptr_t handle() const { return m_handle; }
 
     // Reads up to count (at most kMaxBatch) waiting datagrams, each whole, in
     // their order of arrival, with as few calls to the system as it can: one
-    // on Linux; on Windows one a datagram, and it may leave some waiting
-    // rather than pay a call that finds none, as the socket's watch wakes
-    // again while any wait. Returns how many were read; 0 when none waits or
-    // the read failed. They stay readable through datagram() and sender()
-    // until the next receive.
+    // on Linux; none on Windows, where a thread of the socket's own has read
+    // them into a ring. Returns how many were read; 0 when none waits or the
+    // read failed. They stay readable through datagram() and sender() until
+    // the next receive, also after close() and a new open().
     int receive(int count);
     std::string_view datagram(int index) const;
     DatagramSender sender(int index) const;

@@ -28,7 +28,12 @@ struct PublishedNames {
     std::vector<PublishedMethod> methods;
 };
 
-template <class Form, class Component> PublishedField publishedField(std::string name, Component* Form::*field)
+// A form's member that holds a component; named so that the pointer to member
+// is written once, in a form every clang-format lays out alike.
+template <class Form, class Component> using ComponentMember = Component* Form::*;
+
+template <class Form, class Component>
+PublishedField publishedField(std::string name, ComponentMember<Form, Component> field)
 {
     return { std::move(name), [field](TForm& form, TComponent& component) {
                 auto* typed = dynamic_cast<Component*>(&component);

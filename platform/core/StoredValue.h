@@ -18,8 +18,8 @@ public:
     // The form's handler that the value names.
     virtual EventHandler handler() const = 0;
     // The members of a stored object, in stored order.
-    virtual void forEachMember(
-        const std::function<void(std::string_view name, const StoredValue& value)>& read) const = 0;
+    using MemberReader = std::function<void(std::string_view name, const StoredValue& value)>;
+    virtual void forEachMember(const MemberReader& read) const = 0;
     // True for an empty list.
     virtual bool isEmptyList() const = 0;
     [[noreturn]] virtual void fail(const std::string& what) const = 0;

@@ -2,44 +2,26 @@
 #include "Backend.h"
 #include "Win32MessageLoop.h"
 
-#include <winsock2.h>
-
 namespace {
 
-// Windows Sockets sets the watcher's event while data waits (WSAEventSelect),
-// and the message loop waits on it beside the window messages. Each time it
-// is set, the core reads one batch; the loop then serves the windows (input,
-// painting, timers) before the next. So the socket is read as fast as a bare
-// receive loop would, with no pause and no timer between batches, and the
-// window stays served however fast datagrams come.
+// The socket's receiver thread sets the socket's event (UdpSocket::handle())
+// while datagrams wait in its ring, and the message loop waits on it beside
+// the window messages. Each time it is set, the core takes one batch; the loop
+// then serves the windows (input, painting, timers) before the next. So the
+// window stays served however fast datagrams come, and the GUI thread wakes
+// once per batch, never once per datagram.
 class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
-        : m_socket(static_cast<SOCKET>(socket))
-        // Auto-reset: the wait that wakes for it also resets it, which spares
-        // a call to the system per batch. Every receive that leaves data
-        // waiting sets it again, so a datagram that came during the batch
-        // still wakes the loop.
-        , m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+        : m_event(reinterpret_cast<HANDLE>(socket))
+        , m_wait(std::make_unique<LoopWait>(m_event, std::move(onReadable)))
     {
-        m_wait = std::make_unique<LoopWait>(m_event, std::move(onReadable));
-        WSAEventSelect(m_socket, m_event, FD_READ);
     }
 
     // The core destroys a watcher only outside its own call.
-    ~Win32SocketWatcher() override
-    {
-        stop();
-        CloseHandle(m_event);
-    }
+    ~Win32SocketWatcher() override { stop(); }
 
-    void stop() override
-    {
-        if (!m_wait)
-            return;
-        WSAEventSelect(m_socket, nullptr, 0);
-        m_wait.reset();
-    }
+    void stop() override { m_wait.reset(); }
 
     // The loop leaves the event alone meanwhile: no call to the system.
     void disarm() override
@@ -48,8 +30,8 @@ public:
             m_wait->setArmed(false);
     }
     // The core disarms only after a nested loop's wait took the event's
-    // signal, and no receive has run since to set it again for the data that
-    // waits: set here, so that the loop reads it.
+    // signal, and no receive has run since to set it again for the datagrams
+    // that wait: set here, so that the loop takes them.
     void rearm() override
     {
         if (!m_wait)
@@ -59,8 +41,7 @@ public:
     }
 
 private:
-    SOCKET m_socket;
-    WSAEVENT m_event;
+    HANDLE m_event; // the socket's, which outlives the watch
     std::unique_ptr<LoopWait> m_wait;
 };
 

@@ -1,17 +1,39 @@
 // SPDX-License-Identifier: MIT
-// The UDP socket on Windows Sockets. Every open socket holds its own use of
-// Windows Sockets (WSAStartup) and releases it when it closes.
+// The UDP socket on Windows Sockets, read by a thread of its own. Every open
+// socket holds its own use of Windows Sockets (WSAStartup) and releases it
+// when it closes.
+//
+// Why a thread: on Windows each wait, each look at the message queue and each
+// read is a call to the kernel (under Wine, a request to its server), and a
+// GUI thread that wakes for each datagram pays the wait and the look on top
+// of the read. A thread blocked in recvfrom pays the read alone, as the
+// plainest receive loop does, and keeps what it read in a bounded ring; the
+// GUI thread is woken once while the ring holds datagrams it has not taken,
+// never once per datagram, and takes them a batch at a time. While the ring
+// is full the thread waits, and the socket's own buffer drops the newest.
 
+#include "DatagramRing.h"
 #include "UdpSocket.h"
 
+#include <process.h>
 #include <winsock2.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
-// Large enough to absorb a burst while the window paints.
+// Asked of the system (best effort; Wine's is capped by Linux's maximum): it
+// holds what comes while the thread waits for the processor or for room in
+// the ring.
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+
+// What the GUI thread may fall behind by, with the socket's buffer, before
+// datagrams are dropped: the ring alone holds about 30 ms of a flood of mixed
+// sizes at 40,000 a second (3.4 KB on average), or 100 ms of small ones. Its
+// memory is taken once, at open, and pages are used as datagrams reach them.
+constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
+constexpr std::size_t kRingDatagrams = 4096;
 
 // Closes the socket and gives back its use of Windows Sockets; keeps the
 // error code of the step that failed.
@@ -24,43 +46,111 @@ int failWith(SOCKET socket)
     return error;
 }
 
-// As on Linux, a slot per datagram that holds the largest whole, and memory
-// that is only used as datagrams are written into it.
-constexpr std::size_t kSlotBytes = UdpSocket::kMaxDatagram;
-
-// How many full reads in a row earn a read more: at a trickle, where each wake
-// finds one datagram, one wake in nine pays a call that finds none.
-constexpr int kFullReadsToGrow = 8;
-
 } // namespace
 
-struct UdpSocket::Batch {
-    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(kMaxBatch * kSlotBytes);
-    int sizes[kMaxBatch];
-    sockaddr_in senders[kMaxBatch];
-    int count = 0;
-    // How many datagrams a read expects to find, learnt from the reads before.
-    int expected = 1;
-    int fullReads = 0;
+// One open socket: the socket, its thread and the ring between them.
+struct Receiver {
+    explicit Receiver(SOCKET socket)
+        : socket(socket)
+        , ring(kRingBytes, kRingDatagrams)
+        // Auto-reset: the GUI thread's wait that wakes for it also resets it.
+        , wake(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+        , room(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+    {
+    }
+    ~Receiver()
+    {
+        CloseHandle(wake);
+        CloseHandle(room);
+    }
+
+    // Whether the next datagram fits whatever its size.
+    bool hasRoom() const
+    {
+        return ring.count() < kRingDatagrams && kRingBytes - ring.bytesHeld() >= UdpSocket::kMaxDatagram;
+    }
+
+    SOCKET socket;
+    std::unique_ptr<char[]> scratch = std::make_unique_for_overwrite<char[]>(UdpSocket::kMaxDatagram);
+    SRWLOCK lock = SRWLOCK_INIT; // over ring, taken and wakePending
+    DatagramRing ring;
+    std::size_t taken = 0; // the oldest datagrams, handed to the GUI thread by the last receive
+    bool wakePending = false; // set, and not yet answered by a receive that took all
+    bool waitingForRoom = false; // the thread, until a receive makes room
+    HANDLE wake;
+    HANDLE room;
+    HANDLE thread = nullptr;
+    std::atomic<bool> stopping { false };
 };
 
 namespace {
 
-// Reads one datagram into the batch's next slot; false when none waits.
-bool receiveOne(SOCKET socket, UdpSocket::Batch& batch)
+// While the ring is full the thread reads nothing, and the socket's own buffer
+// holds what comes and drops the newest when it overflows: a thread that read
+// on only to drop would take the processor and the system's calls (under
+// Wine, its server) from the GUI thread that is behind.
+unsigned __stdcall receiveLoop(void* argument)
 {
-    const int i = batch.count;
-    int fromLength = sizeof batch.senders[i];
-    int size = recvfrom(socket, batch.bytes.get() + static_cast<std::size_t>(i) * kSlotBytes,
-        static_cast<int>(kSlotBytes), 0, reinterpret_cast<sockaddr*>(&batch.senders[i]), &fromLength);
-    if (size == SOCKET_ERROR)
-        return false;
-    batch.sizes[i] = size;
-    ++batch.count;
-    return true;
+    Receiver& receiver = *static_cast<Receiver*>(argument);
+    for (;;) {
+        AcquireSRWLockExclusive(&receiver.lock);
+        receiver.waitingForRoom = !receiver.hasRoom();
+        const bool full = receiver.waitingForRoom;
+        ReleaseSRWLockExclusive(&receiver.lock);
+        if (full)
+            WaitForSingleObject(receiver.room, INFINITE);
+        if (receiver.stopping)
+            return 0;
+        if (full)
+            continue;
+        sockaddr_in from {};
+        int fromLength = sizeof from;
+        const int size = recvfrom(receiver.socket, receiver.scratch.get(), static_cast<int>(UdpSocket::kMaxDatagram), 0,
+            reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (receiver.stopping)
+            return 0;
+        if (size == SOCKET_ERROR) {
+            // Nothing this thread can mend (Windows reports an earlier send's
+            // ICMP error on a UDP socket's next read): read on, without spinning.
+            Sleep(1);
+            continue;
+        }
+        bool wakeNow = false;
+        AcquireSRWLockExclusive(&receiver.lock);
+        if (receiver.ring.push({ receiver.scratch.get(), static_cast<std::size_t>(size) },
+                { ntohl(from.sin_addr.s_addr), ntohs(from.sin_port) })
+            && !receiver.wakePending)
+            receiver.wakePending = wakeNow = true;
+        ReleaseSRWLockExclusive(&receiver.lock);
+        if (wakeNow)
+            SetEvent(receiver.wake);
+    }
+}
+
+// Ends the thread and closes the socket. Closing a socket ends the blocking
+// calls on it in every thread, so the thread's recvfrom returns and finds
+// that it is stopping; the thread is joined before anything else can reuse the
+// socket's handle.
+void stopReceiver(Receiver& receiver)
+{
+    receiver.stopping = true;
+    SetEvent(receiver.room);
+    closesocket(receiver.socket);
+    WaitForSingleObject(receiver.thread, INFINITE);
+    CloseHandle(receiver.thread);
+    WSACleanup();
 }
 
 } // namespace
+
+// The receiver of the open socket, and the one whose ring holds the last
+// batch: a handler that moves LocalPort still reads the datagram it was called
+// for, so a closed receiver that lent the batch is kept until the next receive.
+struct UdpSocket::Batch {
+    std::unique_ptr<Receiver> open;
+    std::unique_ptr<Receiver> closed;
+    const Receiver* lender = nullptr;
+};
 
 UdpSocket::UdpSocket()
     : m_batch(std::make_unique<Batch>())
@@ -88,65 +178,74 @@ int UdpSocket::open(int port)
     setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive), sizeof exclusive);
     int size = kReceiveBufferBytes;
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size); // best effort
-    u_long nonBlocking = 1;
-    if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
-        return failWith(socket);
     sockaddr_in local {};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<u_short>(port));
     if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         return failWith(socket);
-    m_handle = static_cast<std::intptr_t>(socket);
+    auto receiver = std::make_unique<Receiver>(socket);
+    if (!receiver->wake || !receiver->room)
+        return failWith(socket);
+    receiver->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &receiveLoop, receiver.get(), 0, nullptr));
+    if (!receiver->thread) {
+        const int error = static_cast<int>(GetLastError());
+        closesocket(socket);
+        WSACleanup();
+        return error;
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(receiver->wake);
+    m_batch->open = std::move(receiver);
     return 0;
 }
 
 void UdpSocket::close()
 {
-    if (m_handle == kNoHandle)
+    if (!m_batch->open)
         return;
-    closesocket(static_cast<SOCKET>(m_handle));
-    WSACleanup();
+    stopReceiver(*m_batch->open);
+    if (m_batch->lender == m_batch->open.get())
+        m_batch->closed = std::move(m_batch->open);
+    else
+        m_batch->open.reset();
     m_handle = kNoHandle;
-    m_batch->count = 0;
-    m_batch->expected = 1;
-    m_batch->fullReads = 0;
 }
 
-// Windows Sockets reads one datagram a call, and a call that finds none costs
-// as much as one that finds one. So a read stops at as many datagrams as the
-// last one found, with no call to learn that none is left: every receive that
-// leaves a datagram waiting sets the socket's event again (WSAEventSelect), so
-// the loop wakes for the rest at once. After kFullReadsToGrow reads that found
-// all they expected, it expects twice as many, up to the count asked for; a
-// read that comes up short expects what it found.
+// Takes the oldest datagrams off the ring, without a call to the system unless
+// some are left behind: then the wake is set again at once, so that the loop
+// comes back for them after serving the window.
 int UdpSocket::receive(int count)
 {
-    Batch& batch = *m_batch;
-    batch.count = 0;
-    if (m_handle == kNoHandle)
+    m_batch->closed.reset();
+    m_batch->lender = m_batch->open.get();
+    if (!m_batch->open)
         return 0;
-    const int limit = std::min({ count, kMaxBatch, batch.expected });
-    const auto socket = static_cast<SOCKET>(m_handle);
-    while (batch.count < limit && receiveOne(socket, batch)) { }
-    if (batch.count < limit) {
-        batch.expected = std::max(1, batch.count);
-        batch.fullReads = 0;
-    } else if (limit == batch.expected && ++batch.fullReads >= kFullReadsToGrow) {
-        batch.expected = std::min(kMaxBatch, batch.expected * 2);
-        batch.fullReads = 0;
-    }
-    return batch.count;
+    Receiver& receiver = *m_batch->open;
+    AcquireSRWLockExclusive(&receiver.lock);
+    receiver.ring.pop(receiver.taken);
+    receiver.taken = std::min(
+        { receiver.ring.count(), static_cast<std::size_t>(std::max(count, 0)), static_cast<std::size_t>(kMaxBatch) });
+    const bool more = receiver.ring.count() > receiver.taken;
+    receiver.wakePending = more;
+    const bool makesRoom = receiver.waitingForRoom && receiver.hasRoom();
+    if (makesRoom)
+        receiver.waitingForRoom = false;
+    ReleaseSRWLockExclusive(&receiver.lock);
+    if (more)
+        SetEvent(receiver.wake);
+    if (makesRoom)
+        SetEvent(receiver.room);
+    return static_cast<int>(receiver.taken);
 }
 
+// The batch's datagrams lie in the ring, where the thread leaves them alone
+// until the next receive pops them: read without the lock.
 std::string_view UdpSocket::datagram(int index) const
 {
-    return { m_batch->bytes.get() + static_cast<std::size_t>(index) * kSlotBytes,
-        static_cast<std::size_t>(m_batch->sizes[index]) };
+    return m_batch->lender->ring.payload(static_cast<std::size_t>(index));
 }
 
 DatagramSender UdpSocket::sender(int index) const
 {
-    const sockaddr_in& from = m_batch->senders[index];
-    return { ntohl(from.sin_addr.s_addr), ntohs(from.sin_port) };
+    return m_batch->lender->ring.sender(static_cast<std::size_t>(index));
 }

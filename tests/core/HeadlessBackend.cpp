@@ -101,9 +101,17 @@ public:
     ~HeadlessWatcher() override { forget(toolkit().watchers, this); }
     void stop() override { stopped = true; }
     void disarm() override { armed = false; }
-    void rearm() override { armed = true; }
+    void rearm() override
+    {
+        armed = true;
+#ifdef _WIN32
+        // The socket's event resets when a wait wakes for it, as the nested
+        // loop's did: set again for the datagrams that wait.
+        SetEvent(reinterpret_cast<HANDLE>(socket));
+#endif
+    }
 
-    const std::intptr_t socket;
+    const std::intptr_t socket; // a descriptor; on Windows the socket's event
     const std::function<void()> onReadable;
     bool stopped = false;
     bool armed = true;
@@ -236,56 +244,57 @@ std::unique_ptr<backend::StatusBarPeer> HeadlessWindow::createStatusBar(const ba
 // ---- The event loop -----------------------------------------------------------
 
 // Waits until a watched socket is readable or the time is over; returns the
-// watchers whose sockets are readable.
+// watchers whose sockets are readable (on Windows, whose events are set: one
+// at a time).
 std::vector<HeadlessWatcher*> waitForSockets(Clock::duration wait)
 {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::max(wait, Clock::duration::zero()));
+    ++toolkit().socketWaits;
+    std::vector<HeadlessWatcher*> watched;
+    for (HeadlessWatcher* watcher : toolkit().watchers) {
+        if (!watcher->stopped && watcher->armed)
+            watched.push_back(watcher);
+    }
+#ifdef _WIN32
+    const auto milliseconds = static_cast<DWORD>((micros.count() + 999) / 1000);
+    if (watched.empty()) {
+        Sleep(milliseconds);
+        return {};
+    }
+    std::vector<HANDLE> events;
+    for (HeadlessWatcher* watcher : watched)
+        events.push_back(reinterpret_cast<HANDLE>(watcher->socket));
+    if (events.size() > MAXIMUM_WAIT_OBJECTS)
+        throw std::runtime_error("headless backend: too many sockets for one wait");
+    const auto count = static_cast<DWORD>(events.size());
+    const DWORD woken = WaitForMultipleObjects(count, events.data(), FALSE, milliseconds);
+    if (woken == WAIT_FAILED)
+        throw std::runtime_error("headless backend: WaitForMultipleObjects() failed");
+    if (woken >= WAIT_OBJECT_0 && woken < WAIT_OBJECT_0 + count)
+        return { watched[woken - WAIT_OBJECT_0] };
+    return {};
+#else
     timeval timeout {};
     timeout.tv_sec = static_cast<decltype(timeout.tv_sec)>(micros.count() / 1000000);
     timeout.tv_usec = static_cast<decltype(timeout.tv_usec)>(micros.count() % 1000000);
-
-    ++toolkit().socketWaits;
     fd_set readable;
     FD_ZERO(&readable);
-    std::vector<HeadlessWatcher*> watched;
     int highest = -1;
-    for (HeadlessWatcher* watcher : toolkit().watchers) {
-        if (watcher->stopped || !watcher->armed)
-            continue;
-#ifdef _WIN32
-        FD_SET(static_cast<SOCKET>(watcher->socket), &readable);
-#else
+    for (HeadlessWatcher* watcher : watched) {
         if (watcher->socket >= FD_SETSIZE)
             throw std::runtime_error("headless backend: socket number too high for select()");
         FD_SET(static_cast<int>(watcher->socket), &readable);
         highest = std::max(highest, static_cast<int>(watcher->socket));
-#endif
-        watched.push_back(watcher);
     }
-#ifdef _WIN32
-    // Windows' select() refuses a call without a socket.
-    if (watched.empty()) {
-        Sleep(static_cast<DWORD>((micros.count() + 999) / 1000));
-        return {};
-    }
-    (void)highest;
-    const bool failed = select(0, &readable, nullptr, nullptr, &timeout) == SOCKET_ERROR;
-#else
-    const bool failed = select(highest + 1, &readable, nullptr, nullptr, &timeout) < 0 && errno != EINTR;
-#endif
-    if (failed)
+    if (select(highest + 1, &readable, nullptr, nullptr, &timeout) < 0 && errno != EINTR)
         throw std::runtime_error("headless backend: select() failed");
-
     std::vector<HeadlessWatcher*> ready;
     for (HeadlessWatcher* watcher : watched) {
-#ifdef _WIN32
-        if (FD_ISSET(static_cast<SOCKET>(watcher->socket), &readable))
-#else
         if (FD_ISSET(static_cast<int>(watcher->socket), &readable))
-#endif
             ready.push_back(watcher);
     }
     return ready;
+#endif
 }
 
 // One turn of the loop: the actions posted and the frames due, or else one

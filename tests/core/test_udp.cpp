@@ -19,8 +19,11 @@
 
 #ifdef _WIN32
 #include <winsock2.h>
+// After winsock2.h, which must come before windows.h.
+#include <tlhelp32.h>
 #else
 #include <arpa/inet.h>
+#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -395,6 +398,114 @@ TEST_CASE("LocalPort set to the port it holds still releases the socket and list
         CHECK(!headless::runEventLoopUntil([&] { return seen.size() > 2; }, 100ms));
         CHECK(seen == std::vector<std::string> { "first", "second" });
     }
+}
+
+TEST_CASE("a handler that moves LocalPort while datagrams pour into the old port announces none of them after it")
+{
+    ListeningForm lamp;
+    const int oldPort = lamp.port;
+    const int newPort = freeUdpPort();
+    std::vector<std::string> seen;
+    lamp.form->NMUDP1->OnDataReceived = [&](TComponent*, int bytes, AnsiString, int) {
+        std::string text(static_cast<std::size_t>(bytes), '\0');
+        int count = 0;
+        lamp.form->NMUDP1->ReadBuffer(text.data(), bytes, count);
+        seen.push_back(text);
+        if (seen.size() == 10) {
+            // More while the old socket is being read (on Windows by its own
+            // thread, at this very moment), then the move.
+            for (int i = 0; i < 200; ++i)
+                lamp.sender.send("late " + std::to_string(i), oldPort);
+            lamp.form->NMUDP1->LocalPort = newPort;
+        }
+    };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 500; ++i) {
+        REQUIRE(lamp.sender.send("old " + std::to_string(i), oldPort));
+        if (i < 10)
+            expected.push_back("old " + std::to_string(i));
+    }
+    REQUIRE(headless::runEventLoopUntil([&] { return seen.size() >= 10; }));
+    REQUIRE(lamp.sender.send("new", newPort));
+    expected.push_back("new");
+    CHECK(headless::runEventLoopUntil([&] { return seen.size() >= 11; }));
+    CHECK(!headless::runEventLoopUntil([&] { return seen.size() > 11; }, 200ms));
+    CHECK(seen == expected);
+}
+
+namespace {
+
+// What a socket left open or a reading thread left running would leave
+// behind: this process's threads, and its handles (Windows) or descriptors.
+struct Resources {
+    std::size_t threads = 0;
+    std::size_t handles = 0;
+};
+
+Resources resourcesInUse()
+{
+    Resources in;
+#ifdef _WIN32
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    REQUIRE(snapshot != INVALID_HANDLE_VALUE);
+    THREADENTRY32 thread {};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread)) {
+        if (thread.th32OwnerProcessID == GetCurrentProcessId())
+            ++in.threads;
+    }
+    CloseHandle(snapshot);
+    // Every handle value the system takes for one of ours (Wine answers
+    // GetProcessHandleCount with 0); its handles are small multiples of 4.
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags))
+            ++in.handles;
+    }
+#else
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++in.threads;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++in.handles;
+#endif
+    // Each counts itself at least: a count of none means it could not look.
+    REQUIRE(in.threads >= 1);
+    REQUIRE(in.handles >= 1);
+    return in;
+}
+
+} // namespace
+
+TEST_CASE("ports moved and the form closed during a flood leave no thread and no handle behind")
+{
+    auto floodAndMove = [](int moves) {
+        ListeningForm lamp;
+        for (int move = 0; move < moves; ++move) {
+            const int before = lamp.handled;
+            for (int i = 0; i < 300; ++i)
+                lamp.sender.send("flood " + std::to_string(i), lamp.form->NMUDP1->LocalPort.get());
+            REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled > before; }));
+            lamp.form->NMUDP1->LocalPort = freeUdpPort();
+        }
+        // Closed while the last of them are still being read.
+        for (int i = 0; i < 1000; ++i)
+            lamp.sender.send("flood " + std::to_string(i), lamp.form->NMUDP1->LocalPort.get());
+    };
+    // Once first, for what the system makes once per process (Windows
+    // Sockets' own helpers).
+    floodAndMove(1);
+    const Resources before = resourcesInUse();
+    floodAndMove(20);
+    // A thread that has been joined may still be listed for a moment (Wine
+    // drops it when its server hears of the exit), and the system's own
+    // helpers come and go: what leaks stays, so wait for the counts to settle.
+    Resources after = resourcesInUse();
+    headless::runEventLoopUntil([&] {
+        after = resourcesInUse();
+        return after.threads == before.threads && after.handles == before.handles;
+    });
+    CHECK(after.threads == before.threads);
+    CHECK(after.handles == before.handles);
 }
 
 namespace {
