@@ -47,9 +47,17 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages osslsigncode openssl"
     # Two builds of the packages compared: diffoscope shows where they differ.
     packages="$packages diffoscope-minimal"
+    # The Debian package is built by dpkg-buildpackage with debhelper (its
+    # autopkgtests run in a throwaway root, which installs autopkgtest itself).
+    packages="$packages debhelper"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"
+    # The shipped 32-bit programs' tier (tests/emulated/): an emulated i386
+    # machine where this one runs no 32-bit code, its Debian fetched and its
+    # disk and initramfs made with host tools (depmod orders the modules); xwd
+    # photographs the bulb.
+    packages="$packages qemu-system-x86 debootstrap e2fsprogs cpio kmod x11-apps"
     # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
     packages="$packages git clang-format shellcheck python3"
     # The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.

@@ -16,7 +16,7 @@ clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h') || {
     status=1
 }
 
-scripts=$(git ls-files '*.sh' .ci/run)
+scripts=$(git ls-files '*.sh' .ci/run 'debian/tests/*' ':!debian/tests/control')
 # shellcheck disable=SC2086 # one word per file
 shellcheck -x $scripts || {
     echo "lint: shellcheck finds the above"
@@ -24,7 +24,7 @@ shellcheck -x $scripts || {
 }
 
 # Source files say under which licence they are; data, pictures and prose need not.
-missing=$(git ls-files | grep -vE '\.(json|md|png|jpg|ico)$|^(LICENSE|THIRD-PARTY-NOTICES|\.gitignore|\.clang-format)$|^packaging/debian/|README-Windows\.txt$' |
+missing=$(git ls-files | grep -vE '\.(json|md|png|jpg|ico)$|^(LICENSE|THIRD-PARTY-NOTICES|\.gitignore|\.clang-format)$|^debian/(changelog|copyright|source/format)$|README-Windows\.txt$' |
     while read -r file; do
         head -n 5 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
     done)

@@ -19,7 +19,7 @@ top=$(pwd)
 
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # Every date in the packages is the release's.
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l packaging/debian/changelog -S Timestamp)}
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -S Timestamp)}
 export SOURCE_DATE_EPOCH
 sign=""
 if [ -n "${UDPLAMP_SIGN_CERT:-}${UDPLAMP_SIGN_KEY:-}" ]; then

@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes udplamp's packages in dist/:
-#   udplamp_<version>-<revision>_<arch>.deb  the Debian package, from a release
-#       build with Debian's hardening flags in build-package/
+#   udplamp_<version>-<revision>_<arch>.deb  the Debian package, built from
+#       debian/ by dpkg-buildpackage in build-package/, with its debugging
+#       symbols (udplamp-dbgsym_*.deb), its source package (.dsc and
+#       tarballs), .buildinfo and .changes
 #   udplamp-<version>-win32.zip  udplamp.exe with its licence, the third-party
 #       notices and a README for Windows users
 #   udplamp-<version>-setup.exe  the same files in an NSIS installer
@@ -12,10 +14,9 @@ set -eu
 # The files' modes in the packages are the build's, whatever the caller's umask.
 umask 022
 cd "$(dirname "$0")/.."
-top=$(pwd)
 
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-changelog=packaging/debian/changelog
+changelog=debian/changelog
 debian_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 if [ "${debian_version%-*}" != "$version" ]; then
     echo "$changelog is at $debian_version but CMakeLists.txt at $version" >&2
@@ -27,51 +28,33 @@ SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
 export SOURCE_DATE_EPOCH
 mkdir -p dist
 
-# The Debian package.
+# The Debian packages, made by dpkg-buildpackage from debian/ in a copy of the
+# tree in build-package/, since it writes its results beside the folder it
+# builds in: the copy holds the tracked files (and new ones git does not
+# ignore) as they are now, so no build output and no .git. The upstream
+# tarball is the same files without debian/, with the release's date, root as
+# owner and a fixed order.
 build="build-package"
-root=$build/root
-rm -rf "$root" "$build/source"
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# Debian's flags alone choose optimisation and hardening; the release build
-# type adds only NDEBUG.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DUDPLAMP_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" --target udplamp --parallel 2 >/dev/null
-DESTDIR="$top/$root" cmake --install "$build" >/dev/null
-
-# Stripped as Debian strips programs; the debugging symbols stay beside the
-# build, found by the binary's build ID.
-program=$root/usr/bin/udplamp
-objcopy --only-keep-debug "$program" "$build/udplamp.debug"
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$program"
-
-doc=$root/usr/share/doc/udplamp
-mkdir -p "$doc"
-cp packaging/debian/copyright "$doc/copyright"
-gzip -9n <"$changelog" >"$doc/changelog.Debian.gz"
-gzip -9n "$root/usr/share/man/man1/udplamp.1"
-find "$root" -type d -exec chmod 0755 {} +
-find "$root" -type f -exec chmod 0644 {} +
-chmod 0755 "$program"
-
-# dpkg-shlibdeps and dpkg-gencontrol work in a source tree's debian/ folder:
-# the dependencies come from the libraries the program links, the rest of the
-# control file from packaging/debian/.
-mkdir -p "$build/source/debian" "$root/DEBIAN"
-cp packaging/debian/control "$changelog" "$build/source/debian/"
-(
-    cd "$build/source"
-    dpkg-shlibdeps -Tdebian/substvars ../root/usr/bin/udplamp
-    dpkg-gencontrol -P../root -Tdebian/substvars -pudplamp
-)
-(cd "$root" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$root/DEBIAN/md5sums"
-chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
-deb=dist/udplamp_${debian_version}_$(dpkg --print-architecture).deb
-rm -f dist/udplamp_*.deb
-dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
-echo "made $deb"
+src=$build/src
+tree=$src/udplamp-$version
+rm -rf "$src"
+mkdir -p "$tree"
+git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+(cd "$src" && tar --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
+    --mode=u+w,go-w,a+rX --exclude="udplamp-$version/debian" -cf - "udplamp-$version") |
+    xz -6 -T1 >"$src/udplamp_$version.orig.tar.xz"
+(cd "$tree" && dpkg-buildpackage -us -uc -J2) >"$build/dpkg-buildpackage.log" 2>&1 || {
+    tail -n 40 "$build/dpkg-buildpackage.log" >&2
+    echo "dpkg-buildpackage failed: $build/dpkg-buildpackage.log" >&2
+    exit 1
+}
+# The source package, the program's package, its debugging symbols, and the
+# .buildinfo and .changes that list them.
+rm -f dist/udplamp_* dist/udplamp-dbgsym_*
+for made in "$src"/udplamp_* "$src"/udplamp-dbgsym_*; do
+    mv "$made" dist/
+    echo "made dist/${made##*/}"
+done
 
 # The Windows zip and installer, signed when UDPLAMP_SIGN_CERT and
 # UDPLAMP_SIGN_KEY name a certificate and its key (docs/windows.md).

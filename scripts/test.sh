@@ -6,9 +6,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/lint.sh
 scripts/build.sh
-# Every tier (docs/testing.md) but the packages', which come last.
+# Every tier (docs/testing.md) but the packages' and the shipped programs'
+# (emulated), which need the packages and come last.
 cd build
-ctest --output-on-failure --timeout 600 --label-exclude package
+ctest --output-on-failure --timeout 600 --label-exclude 'package|emulated'
 cd ..
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -41,7 +42,10 @@ cd ..
 
 # The packages: the Debian package (lintian, the validators, installed, run and
 # removed with apt in a throwaway root) and the Windows zip and installer (run
-# under Wine), made by scripts/package.sh as the tests' fixture.
+# under Wine), made by scripts/package.sh as the tests' fixture. The shipped
+# 32-bit exe and installer in an emulated i386 machine (ctest -L emulated)
+# are not run here yet: the guest's Wine does not finish its first start in
+# the time a run has (docs/testing.md).
 cd build
 ctest --output-on-failure --label-regex package
 cd ..

@@ -11,6 +11,9 @@
 //                                         window_texts.exe writes it
 //   datagram_table send TABLE N SENDER    case N's payload from SENDER
 //   datagram_table send-text TEXT SENDER  TEXT's bytes as they are, from SENDER
+//   datagram_table payload TABLE N        case N's payload on standard output,
+//                                         for a sender that cannot run this
+//                                         (the emulated tier's guest)
 //
 // Datagrams go to 127.0.0.1:4000, where udplamp listens.
 
@@ -78,7 +81,7 @@ void send(const std::string& payload, const char* sender)
 int usage()
 {
     std::fputs("usage: datagram_table list TABLE | shown TABLE N pictures|carets | send TABLE N SENDER"
-               " | send-text TEXT SENDER\n",
+               " | send-text TEXT SENDER | payload TABLE N\n",
         stderr);
     return 2;
 }
@@ -97,6 +100,9 @@ int main(int argc, char** argv)
             std::puts(shown(caseNumber(readDatagramCases(args[1]), argv[3]).text, args[3] == "pictures").c_str());
         } else if (args.size() == 4 && args[0] == "send") {
             send(caseNumber(readDatagramCases(args[1]), argv[3]).payload, argv[4]);
+        } else if (args.size() == 3 && args[0] == "payload") {
+            const std::string& payload = caseNumber(readDatagramCases(args[1]), argv[3]).payload;
+            std::fwrite(payload.data(), 1, payload.size(), stdout);
         } else if (args.size() == 3 && args[0] == "send-text") {
             send(args[1], argv[3]);
         } else {

@@ -51,6 +51,9 @@ trap finish EXIT
     fail "Wine cannot start here: $("$WINE" --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
 start_x_session
 
+# A copy of a prefix made before (WINE_PREFIX_TEMPLATE) saves minutes where
+# Wine is slow, as in the emulated tier's guest; wineboot then only starts it.
+[ -z "${WINE_PREFIX_TEMPLATE:-}" ] || cp -a "$WINE_PREFIX_TEMPLATE" "$WINEPREFIX"
 "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
 wineserver -w || true
 # The recorder in netsh.exe's place, run instead of Wine's own.
@@ -189,7 +192,7 @@ wineserver -w || true
 # waits for every process of the prefix, udplamp's too.
 start_lamp
 "$WINE" "$dir/uninstall.exe" /S </dev/null >"$work/uninstall.log" 2>&1 || fail "the silent uninstall failed"
-timeout 60 wineserver -w || true
+timeout $((60 * wait_factor)) wineserver -w || true
 wait_for_exit 10 "while the uninstall ran"
 [ "$status" -eq 0 ] || fail "exit code $status of the udplamp the uninstall closed"
 lamp=""

@@ -1,12 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The packages that scripts/package.sh made in dist/, as a packager and a user
-# meet them: lintian, the desktop entry's and AppStream's validators and groff
-# on the Debian package's files; the package installed with apt, the installed
-# program's window opened and closed, and everything taken away by apt-get
-# remove (package_apt_test.sh), in a throwaway root so that this machine's
-# packages stay as they are; the zip's files; and the installer under Wine
-# (installer_test.sh). Runs as root (namespaces, overlayfs, apt).
+# meet them: lintian on the source package, the binaries and the .changes,
+# the desktop entry's and AppStream's validators and groff on the Debian
+# package's files, its debugging symbols; the package installed with apt, the
+# installed program's window opened and closed, and everything taken away by
+# apt-get remove (package_apt_test.sh), and the package's window
+# autopkgtest run by autopkgtest itself (package_autopkgtest.sh),
+# each in a throwaway root so that this machine's packages stay as they are;
+# the zip's files; and the installer under Wine (installer_test.sh). Runs as
+# root (namespaces, overlayfs, apt); the throwaway root fetches what this
+# machine's apt cache lacks from Debian's mirrors.
 # Usage: package_test.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,11 +31,18 @@ if [ $# -ne 1 ] || [ ! -f "$1" ]; then
 fi
 deb=$1
 
-# The Debian package as lintian sees it: no error and no warning. Its
-# informational and pedantic remarks are shown, not failed on.
-lintian --fail-on error,warning --info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
-    fail "lintian on $deb: $(cat "$work/lintian.log")"
-grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
+set -- dist/udplamp_"$version"-*_"$arch".changes
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    fail "expected one dist/udplamp_$version-*_$arch.changes, found: $*"
+fi
+changes=$1
+
+# The source package, the binary packages and the .changes as lintian sees
+# them, pedantic remarks included: not one tag (an override in debian/ says
+# why it is there).
+lintian --fail-on error,warning,info,pedantic --info --pedantic "$changes" >"$work/lintian.log" 2>&1 ||
+    fail "lintian on $changes: $(cat "$work/lintian.log")"
+sed -n "/running with root privileges/d; s/^/lintian: /p" "$work/lintian.log"
 
 [ "$(dpkg-deb -f "$deb" Package)" = udplamp ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -72,6 +83,16 @@ readelf -h "$program" | grep -q 'Type:.*DYN' || fail "the program is not positio
 readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
 readelf -dW "$program" | grep -Eq 'FLAGS.*(BIND_NOW|NOW)' || fail "the program does not bind at start"
 
+# Its debugging symbols are in udplamp-dbgsym, found by the program's build ID.
+build_id=$(readelf -nW "$program" | sed -n 's/^ *Build ID: *//p')
+[ -n "$build_id" ] || fail "the program has no build ID"
+dbgsym=dist/udplamp-dbgsym_$(dpkg-deb -f "$deb" Version)_$arch.deb
+[ -f "$dbgsym" ] || fail "no $dbgsym"
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+debug=$work/dbgsym/usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
+[ -f "$debug" ] || fail "$dbgsym holds no debugging symbols for build ID $build_id"
+readelf -SW "$debug" | grep -q '\.debug_info' || fail "$debug has no .debug_info"
+
 out=$(desktop-file-validate "$work/root/usr/share/applications/udplamp.desktop" 2>&1) ||
     fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
@@ -102,6 +123,11 @@ grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github
 host_state() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' udplamp 2>/dev/null || true; }
 before=$(host_state)
 tests/throwaway_root.sh tests/package_apt_test.sh "$deb" || fail "the package in a throwaway root"
+[ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
+
+# The package's window autopkgtest, run by autopkgtest (its null runner) in
+# a throwaway root, against the installed program.
+tests/throwaway_root.sh tests/package_autopkgtest.sh "$changes" window || fail "the autopkgtests in a throwaway root"
 [ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
 # The zip: exactly the program, the licence, the notices and the README, the
@@ -200,4 +226,4 @@ else
         build-win64/tests/win32/netsh_recorder.exe
 fi
 
-echo "PASS: $deb is lintian-clean, valid and installs, runs and goes away with apt; $zip holds what it should; the installer works under Wine"
+echo "PASS: $changes is lintian-clean; $deb is valid and installs, runs and goes away with apt; it passes its window autopkgtest; $zip holds what it should; the installer works under Wine"

@@ -5,6 +5,10 @@
 # them. The caller sets $work (a scratch folder) first, and starts the
 # program as $lamp.
 
+# UDPLAMP_WAIT_FACTOR stretches the waits below for a slow machine (the
+# emulated tier's guest sets 10); 1 unless set.
+wait_factor=${UDPLAMP_WAIT_FACTOR:-1}
+
 # The main window's title, as the form's definition stores it (app/Unit1.form.json).
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 
@@ -31,7 +35,7 @@ start_x_session() {
     xvfb=$!
     export DISPLAY="$display"
     unset QT_QPA_PLATFORM
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq $((50 * wait_factor))); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     wm=""
     [ -z "$no_wm" ] || return 0
     openbox >"$work/openbox.log" 2>&1 &
@@ -66,7 +70,7 @@ start_accessibility_bus() {
 # window; sets $window.
 find_window() {
     window=""
-    for _ in $(seq $((${1:-10} * 10))); do
+    for _ in $(seq $((${1:-10} * 10 * wait_factor))); do
         window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
         sleep 0.1
@@ -136,7 +140,7 @@ close_window() {
 # Waits up to the given seconds for the program ($lamp) to end, failing with
 # the given words when it does not; sets $status to its exit code.
 wait_for_exit() { # seconds what-happened
-    for _ in $(seq $(($1 * 10))); do
+    for _ in $(seq $(($1 * 10 * wait_factor))); do
         kill -0 "$lamp" 2>/dev/null || break
         sleep 0.1
     done

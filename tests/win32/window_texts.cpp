@@ -13,6 +13,11 @@
 //                                           the main window's system menu
 //        window_texts focus <window class>  which field has the focus
 //        window_texts icons <program>        the program's window icons
+//        window_texts watch <window class> <milliseconds>
+//                                           the main window as "form" gives
+//                                           it, again and again, each time
+//                                           followed by a line "--", until
+//                                           the window is gone
 
 #include <windows.h>
 
@@ -291,6 +296,18 @@ int printIcons(const wchar_t* program)
 
 } // namespace
 
+// One process for a whole run, where starting one is slow: under emulation a
+// Wine process takes seconds to start, longer than a datagram takes to show.
+int watchForm(const wchar_t* windowClass, int interval)
+{
+    while (printForm(windowClass) == 0) {
+        std::puts("--");
+        std::fflush(stdout);
+        Sleep(static_cast<DWORD>(interval));
+    }
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"form")
@@ -303,8 +320,10 @@ int wmain(int argc, wchar_t** argv)
         return printFocus(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"icons")
         return printIcons(argv[2]);
+    if (argc == 4 && std::wstring(argv[1]) == L"watch")
+        return watchForm(argv[2], _wtoi(argv[3]));
     std::fprintf(stderr,
         "usage: window_texts form <window class> | box <caption> | menu <window class> open|close"
-        " | focus <window class> | icons <program>\n");
+        " | focus <window class> | icons <program> | watch <window class> <milliseconds>\n");
     return 2;
 }

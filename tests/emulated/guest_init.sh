@@ -1,0 +1,29 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The emulated tier's guest's init: no services, only the job. It reads the
+# job from the second disk (a tar archive), runs its run.sh with the job's
+# folder and an output folder, writes that folder with the log and exit
+# status to the third disk (a tar archive), and powers the machine off.
+export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mkdir -p /dev/pts /dev/shm
+mount -t devpts devpts /dev/pts
+mount -t tmpfs tmpfs /dev/shm
+mount -t tmpfs tmpfs /tmp
+mount -t tmpfs tmpfs /run
+ip link set lo up
+mkdir -p /tmp/job /tmp/out
+if tar -xf /dev/vdb -C /tmp/job; then
+    cd /tmp/job && sh ./run.sh /tmp/job /tmp/out >/tmp/out/log 2>&1
+    echo $? >/tmp/out/status
+else
+    echo "no job on the second disk" >/tmp/out/log
+    echo 1 >/tmp/out/status
+fi
+cd /
+tar -cf /dev/vdc -C /tmp/out .
+sync
+mount -o remount,ro / 2>/dev/null
+echo o >/proc/sysrq-trigger
+sleep 30

@@ -1,0 +1,159 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The shipped 32-bit udplamp.exe and installer under 32-bit Wine, wherever
+# that runs: inside the emulated tier's i386 guest, or on a machine that runs
+# 32-bit code itself. emulated_test.sh prepares IN on the Linux side: the exe
+# as the zip holds it, the installer, the helpers of the 32-bit Windows build
+# (window_texts.exe, netsh_recorder.exe), these scripts, and the datagram
+# table's cases as files (datagram_table: the list, each payload, and each
+# message as window_texts.exe writes it). Datagrams are sent by Perl, which
+# any Debian system has.
+#
+# The exe: every case of the table sent to it and read back through the
+# window system (WM_GETTEXT), the last sender, the bulb photographed lit and
+# unlit (OUT/lit.xwd, OUT/unlit.xwd, which emulated_test.sh counts on the
+# Linux side), and the close with exit code 0. The installer:
+# installer_test.sh, the package test's own checks. Each starts from a copy
+# of the Wine prefix in WINE_PREFIX_TEMPLATE, made once beforehand.
+# Usage: WINE_PREFIX_TEMPLATE=prefix shipped_checks.sh IN OUT
+set -eu
+
+in=$(cd "$1" && pwd)
+out=$2
+template=${WINE_PREFIX_TEMPLATE:?the Wine prefix to start from}
+WINE=${WINE:-wine}
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb="" wm="" lamp="" watcher=""
+finish() {
+    status=$?
+    if [ $status -ne 0 ]; then
+        echo "(exit status $status; the last lines of the logs follow)"
+        tail -n 20 "$work"/*.log 2>/dev/null || true
+    fi
+    # shellcheck disable=SC2086 # each is empty when not running
+    kill $lamp $watcher 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+# shellcheck source=tests/x_session.sh
+. "$in/x_session.sh"
+started=$(date +%s)
+elapsed() { echo "$(($(date +%s) - started)) s"; }
+cp -a "$template" "$WINEPREFIX"
+start_x_session
+
+# What the window shows, as window_texts.exe last wrote it whole: it watches
+# the window for the whole run, as starting a Wine process for each look
+# takes seconds under emulation.
+look() {
+    tr -d '\r' <"$work/watch.log" | awk '/^--$/ { last = block; block = ""; next } { block = block $0 "\n" } END { printf "%s", last }' >"$work/texts"
+}
+field() { sed -n "s/^$1=//p" "$work/texts"; }
+# A file's bytes as one datagram from the given local address to
+# 127.0.0.1:4000, an empty file as an empty datagram.
+send_file() { # file sender
+    perl -MSocket -e 'open(my $f, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!"; local $/; my $bytes = <$f> // "";
+        socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
+        bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
+        defined(send($s, $bytes, 0, sockaddr_in(4000, inet_aton("127.0.0.1")))) or die "send: $!";' "$1" "$2" ||
+        fail "could not send $1 from $2"
+}
+send_text() { # text sender
+    printf %s "$1" >"$work/text"
+    send_file "$work/text" "$2"
+}
+# Whether the message field shows a message, in either of the forms
+# window_texts.exe writes (control pictures, or caret notation where the
+# font lacks them).
+shows() { # pictures carets
+    [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
+}
+# Waits until the window shows a message and count; leaves what the window
+# shows in $work/texts.
+await() { # count pictures carets
+    for _ in $(seq $((50 * wait_factor))); do
+        look
+        [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
+        sleep 0.2
+    done
+}
+deliver() { # text sender count
+    send_text "$1" "$2"
+    await "$3" "$1" "$1"
+}
+bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
+
+"$WINE" "$in/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+echo "the window opened after $(elapsed)"
+"$WINE" "$in/window_texts.exe" watch TForm1 200 </dev/null >"$work/watch.log" 2>"$work/watch-errors.log" &
+watcher=$!
+for _ in $(seq $((100 * wait_factor))); do
+    look
+    [ -n "$(field Edit1)" ] && break
+    sleep 0.2
+done
+[ "$(field Edit1)" = "4000" ] || fail "port field: '$(field Edit1)'"
+[ "$(field Image1 | cut -d' ' -f1)" = visible ] || fail "unlit bulb: '$(field Image1)'"
+[ "$(field Image2 | cut -d' ' -f1)" = hidden ] || fail "lit bulb: '$(field Image2)'"
+
+# Every case of the table, as the Wine test sends them: the bulb first put in
+# the case's state before (by "ON" or "OFF"), then the case's datagram must
+# leave the message, sender, count and bulb as the table says.
+failures=0
+checked=0
+state=unlit
+while IFS='|' read -r before count after name; do
+    checked=$((checked + 1))
+    if [ "$before" != "$state" ]; then
+        if [ "$before" = lit ]; then deliver ON 127.0.0.1 2; else deliver OFF 127.0.0.1 3; fi
+    fi
+    pictures=$(cat "$in/cases/$checked.pictures")
+    carets=$(cat "$in/cases/$checked.carets")
+    send_file "$in/cases/$checked.payload" 127.0.0.1
+    await "$count" "$pictures" "$carets"
+    state=$(bulb_state)
+    got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
+    want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
+    if ! shows "$pictures" "$carets"; then
+        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$pictures' or '$carets'"
+        failures=$((failures + 1))
+    elif [ "$got" != "$want" ]; then
+        echo "FAIL: $name: got '$got', expected '$want'"
+        failures=$((failures + 1))
+    fi
+done <"$in/cases/list"
+[ $checked -gt 0 ] || fail "no case in the datagram table"
+echo "the table's $checked cases sent and read back after $(elapsed)"
+
+# The sender field names the last sender.
+deliver "from two" 127.0.0.2 8
+[ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
+[ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
+
+# The bulb as the screen shows it, lit and out, for the Linux side to count
+# its yellow.
+deliver on 127.0.0.1 2
+[ "$(bulb_state)" = lit ] || fail "'on' left the bulb out"
+xwd -root -silent >"$out/lit.xwd"
+deliver off 127.0.0.1 3
+[ "$(bulb_state)" = unlit ] || fail "'off' left the bulb lit"
+xwd -root -silent >"$out/unlit.xwd"
+
+close_window
+lamp=""
+kill "$watcher" 2>/dev/null || true
+watcher=""
+echo "PASS: the shipped udplamp.exe showed all $checked datagrams of the table and the last sender, lit and put out its bulb, and closed with exit code 0 ($(elapsed))"
+wineserver -k 2>/dev/null || true
+kill "$wm" "$xvfb" 2>/dev/null || true
+wm="" xvfb=""
+rm -rf "$WINEPREFIX"
+
+# The installer, as the package test checks it, from the same prefix.
+sh "$in/installer_test.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"
+echo "the installer's checks passed after $(elapsed)"
