@@ -185,7 +185,7 @@ TEST_CASE("a number joined with text that is not a literal holds its own copy of
     std::string other(40, 'y'); // reuses the freed block, were it still read
     CHECK(AnsiString(fromTemporary) == "7" + std::string(40, 'x'));
 
-    Property<AnsiString> status { [] { }, " bytes received, and more text than fits inline" };
+    Property<AnsiString> status { [] {}, " bytes received, and more text than fits inline" };
     status = IntToStr(65507) + status.get().c_str();
     CHECK(status.get() == "65507 bytes received, and more text than fits inline");
 }
