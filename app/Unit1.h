@@ -4,25 +4,25 @@
 // the bulb that lamp commands switch.
 
 #include "Application.h"
-#include "Nmudp.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TStatusBar.h"
+#include "UdpListener.h"
 
 class TForm1 : public TForm {
 public: // published: the form definition binds these by name
-    TNMUDP* NMUDP1 = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TEdit* Edit3 = nullptr;
-    TImage* Image1 = nullptr;
-    TImage* Image2 = nullptr;
+    TNMUDP* NMUDP1 = nullptr; // listener
+    TStatusBar* StatusBar1 = nullptr; // status
+    TLabel* Label1 = nullptr; // port
+    TEdit* Edit1 = nullptr; // port
+    TLabel* Label2 = nullptr; // message
+    TEdit* Edit2 = nullptr; // message
+    TLabel* Label3 = nullptr; // sender
+    TEdit* Edit3 = nullptr; // sender
+    TImage* Image1 = nullptr; // unlit
+    TImage* Image2 = nullptr; // lit
     void FormCreate(TObject* Sender);
     void NMUDP1DataReceived(TComponent* Sender, int NumberBytes, AnsiString FromIP, int Port);
 

@@ -11,7 +11,7 @@
 // only through the callbacks it is given here (WindowEvents, onReadable,
 // onTyped, releaseForms); the core runs those guarded, so they never throw.
 
-#include "TFont.h"
+#include "FontDescription.h"
 
 #include <cstdint>
 #include <functional>
@@ -135,13 +135,14 @@ public:
     virtual ~ControlPeer() = default;
     // The toolkit's own object (a QWidget* or an HWND), for tests and probes.
     virtual void* handle() const = 0;
-    // Shows or hides the control; cheap when nothing changes. The change is
-    // announced to assistive technology (a screen reader) as the control's
-    // showing or hiding.
+    // The setters are called only with a value that differs from the one
+    // shown: the core skips what would change nothing.
+
+    // Shows or hides the control. The change is announced to assistive
+    // technology (a screen reader) as the control's showing or hiding.
     virtual void setVisible(bool visible) = 0;
     // The name assistive technology gives the control, in place of the
-    // toolkit's own (empty: none); a new name is announced. Cheap when
-    // nothing changes.
+    // toolkit's own (empty: none); a new name is announced.
     virtual void setAccessibleName(std::string_view name) = 0;
 };
 

@@ -102,7 +102,7 @@ void TApplication::Notification(TComponent* component)
         MainForm = nullptr;
 }
 
-void TApplication::propertyChanged()
+void TApplication::titleChanged()
 {
     m_shownTitle = ansiToUtf8(Title.get());
 }

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-class TApplication : public TComponent, protected PropertyObserver {
+class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
@@ -49,7 +49,7 @@ public:
     // In the ANSI page, as every text of the program. Until the program sets
     // it, the error box and the task bar show it as the program file's name
     // spells it, in whatever script (applicationTitle).
-    Property<AnsiString> Title { *this, {} };
+    Property<AnsiString> Title { [this] { titleChanged(); }, {} };
     TForm* MainForm = nullptr;
 
     // Destroys the forms, then the toolkit; the end of the program.
@@ -57,10 +57,10 @@ public:
 
 protected:
     void Notification(TComponent* component) override;
-    // The program set Title.
-    void propertyChanged() override;
 
 private:
+    // The program set Title.
+    void titleChanged();
     // Runs the step; throws what it raised as the library's exception.
     static void asException(const std::function<void()>& step);
     void createFormFromDefinition(TForm& form);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ComponentClasses.h"
 
-#include "Nmudp.h"
 #include "TEdit.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TStatusBar.h"
+#include "UdpListener.h"
 
 #include <array>
 #include <utility>

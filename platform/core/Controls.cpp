@@ -3,6 +3,8 @@
 
 #include "StoredValue.h"
 
+#include <utility>
+
 TControl::TControl(TComponent* owner)
     : TComponent(owner)
 {
@@ -30,9 +32,21 @@ backend::ControlPlace TControl::place() const
     return { { Left, Top, Width, Height }, Visible, takesFocus(), anchoring() };
 }
 
-void TControl::propertyChanged()
+void TControl::stateChanged(unsigned part)
 {
-    m_dirty = true;
+    m_changed |= part;
     if (m_parent)
         m_parent->requestFrame();
+}
+
+void TControl::pushChanges()
+{
+    const unsigned changed = std::exchange(m_changed, 0u);
+    if (!changed)
+        return;
+    if ((changed & kVisiblePart) && Visible != m_shownVisible) {
+        m_shownVisible = Visible;
+        peer()->setVisible(Visible);
+    }
+    pushState(changed);
 }

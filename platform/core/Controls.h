@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A visible control: its state is plain values that handlers set and read back
-// at once; the toolkit is told at most once a frame, when its form asks.
+// at once; the toolkit is told of those that changed at most once a frame,
+// when its form asks.
 // Each kind of control says here what it is: which stored properties it
 // reads, how it sizes itself, whether it takes focus, how it follows a
 // resize, and which peer the backend makes for it.
 
 #include "Backend.h"
-#include "Classes.h"
+#include "ComponentOwnership.h"
 #include "Property.h"
 
 // What a control asks of the form it sits on.
@@ -28,7 +29,7 @@ struct FitContext {
     const std::function<backend::TextExtent(const TFont&, std::string_view)>& measure;
 };
 
-class TControl : public TComponent, protected PropertyObserver {
+class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
 
@@ -37,7 +38,7 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    Property<bool> Visible { *this, true };
+    Property<bool> Visible { [this] { stateChanged(kVisiblePart); }, true };
 
     void setParent(ControlParent* parent) { m_parent = parent; }
 
@@ -58,21 +59,36 @@ public:
     // the others it refers to (a label to the control it captions).
     virtual void tiePeers() { }
     virtual backend::ControlPeer* peer() const = 0;
-    // Makes what is drawn match the state; called by the form, once a frame at most.
-    virtual void pushState() = 0;
+    // Makes what is drawn match the parts of the state that changed since the
+    // last frame; called by the form, once a frame at most.
+    void pushChanges();
+    // The peer was just made showing the whole state (Visible as place() gives
+    // it): nothing is left to push.
+    void forgetChanges()
+    {
+        m_changed = 0;
+        m_shownVisible = Visible;
+    }
 
     // The toolkit's window of the control, once made (a QWidget* or an HWND).
     void* Handle() const;
 
-    bool isDirty() const { return m_dirty; }
-    void clearDirty() { m_dirty = false; }
-
 protected:
-    void propertyChanged() override;
+    // The parts of a control's state that change on their own, one bit each:
+    // Visible, then a kind's own from kFirstOwnPart on.
+    static constexpr unsigned kVisiblePart = 1;
+    static constexpr unsigned kFirstOwnPart = 2;
+    // A property changed: its part is pushed with the next frame.
+    void stateChanged(unsigned part);
+    // Pushes the kind's own parts among those given.
+    virtual void pushState([[maybe_unused]] unsigned changedParts) { }
     // Where and how the peer is made.
     backend::ControlPlace place() const;
 
 private:
     ControlParent* m_parent = nullptr;
-    bool m_dirty = false;
+    unsigned m_changed = 0;
+    // As last pushed: a control hidden and shown again within one frame is
+    // not shown again, which would redraw it and announce it anew.
+    bool m_shownVisible = true;
 };

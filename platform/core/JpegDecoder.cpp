@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 
-#include "SysUtils.h"
+#include "StringsAndExceptions.h"
 
 #include <csetjmp>
 #include <cstdio>

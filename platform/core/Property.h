@@ -1,22 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A component's published value: reads back at once exactly what was set, and
-// tells its owner that it changed so the owner can act (redraw, rebind) later.
+// calls its owner's callback for this one property when an assignment changed
+// it, so the owner acts (redraws, rebinds) on that alone. An assignment that
+// leaves the value equal changes nothing and tells no one.
 
+#include <functional>
+#include <string_view>
 #include <utility>
 
-class PropertyObserver {
-public:
-    virtual void propertyChanged() = 0;
-
-protected:
-    ~PropertyObserver() = default;
+// When the owner hears of an assignment.
+enum class Notify {
+    // Only when the value is no longer equal to what it was.
+    OnChange,
+    // On every assignment: for a property whose assignment is an action, as
+    // setting a socket's port releases the socket and listens anew.
+    OnEveryAssignment,
 };
 
-template <typename T> class Property {
+template <typename T, Notify notify = Notify::OnChange> class Property {
 public:
-    Property(PropertyObserver& observer, T initial)
-        : m_observer(observer)
+    // The callback is the owner's own, for this property; it captures the
+    // owner alone, so it is stored without allocating.
+    Property(std::function<void()> changed, T initial)
+        : m_changed(std::move(changed))
         , m_value(std::move(initial))
     {
     }
@@ -27,11 +34,16 @@ public:
     // value that can write itself into the stored one (JoinedText) does so.
     template <typename U> Property& operator=(U&& value)
     {
-        if constexpr (requires { value.assignTo(m_value); })
+        if constexpr (requires { value.assignTo(m_value); }) {
+            if (notify == Notify::OnChange && value == std::string_view(m_value))
+                return *this;
             value.assignTo(m_value);
-        else
+        } else {
+            if (notify == Notify::OnChange && m_value == value)
+                return *this;
             m_value = std::forward<U>(value);
-        m_observer.propertyChanged();
+        }
+        m_changed();
         return *this;
     }
     Property& operator=(const Property& other) { return *this = other.m_value; }
@@ -49,6 +61,6 @@ public:
     }
 
 private:
-    PropertyObserver& m_observer;
+    std::function<void()> m_changed;
     T m_value;
 };

@@ -2,7 +2,7 @@
 #pragma once
 // A form's font as its definition stores it.
 
-#include "TFont.h"
+#include "FontDescription.h"
 
 class StoredValue;
 

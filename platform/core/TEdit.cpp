@@ -37,11 +37,13 @@ void TEdit::createPeer(backend::WindowPeer& window)
 {
     // What the user types is the edit's text at once, as a handler reads it.
     m_peer = window.createEdit(place(), [this](AnsiString typed) { Text.assignQuietly(std::move(typed)); });
-    pushState();
+    m_peer->setText(Text.get());
 }
 
-void TEdit::pushState()
+void TEdit::pushState(unsigned changedParts)
 {
-    m_peer->setText(Text.get());
-    m_peer->setVisible(Visible);
+    // Only a text that changed is set: setting it again would move the
+    // caret of a user typing in the edit.
+    if (changedParts & kTextPart)
+        m_peer->setText(Text.get());
 }

@@ -8,7 +8,7 @@ class TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);
 
-    Property<AnsiString> Text { *this, {} };
+    Property<AnsiString> Text { [this] { stateChanged(kTextPart); }, {} };
     int TabOrder = 0;
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
@@ -17,8 +17,10 @@ public:
     int tabOrder() const override { return TabOrder; }
     void createPeer(backend::WindowPeer& window) override;
     backend::ControlPeer* peer() const override { return m_peer.get(); }
-    void pushState() override;
 
 private:
+    static constexpr unsigned kTextPart = kFirstOwnPart;
+    void pushState(unsigned changedParts) override;
+
     std::unique_ptr<backend::EditPeer> m_peer;
 };

@@ -65,7 +65,7 @@ void TForm::createWindow()
     std::vector<TControl*> focusOrder;
     for (TControl* control : m_controls) {
         control->createPeer(*m_window);
-        control->clearDirty();
+        control->forgetChanges();
         if (control->takesFocus())
             focusOrder.push_back(control);
     }
@@ -98,7 +98,7 @@ void TForm::insertControl(TControl* control)
     m_controls.push_back(control);
 }
 
-void TForm::propertyChanged()
+void TForm::captionChanged()
 {
     m_captionDirty = true;
     requestFrame();
@@ -128,10 +128,7 @@ void TForm::flush()
         m_window->setCaption(Caption.get());
     }
     for (TControl* control : m_controls) {
-        if (control->isDirty()) {
-            control->clearDirty();
-            control->pushState();
-        }
+        control->pushChanges();
     }
 }
 

@@ -5,19 +5,19 @@
 
 #include "Controls.h"
 #include "Events.h"
+#include "FontDescription.h"
 #include "MonotonicClock.h"
 #include "Published.h"
-#include "TFont.h"
 
 #include <exception>
 #include <string_view>
 
-class TForm : public TComponent, protected PropertyObserver, public ControlParent, private backend::WindowEvents {
+class TForm : public TComponent, public ControlParent, private backend::WindowEvents {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    Property<AnsiString> Caption { *this, {} };
+    Property<AnsiString> Caption { [this] { captionChanged(); }, {} };
     // Outer position and size on the screen.
     int Left = 0;
     int Top = 0;
@@ -59,10 +59,8 @@ public:
     // Pushes every changed control to the toolkit now.
     void flush();
 
-protected:
-    void propertyChanged() override;
-
 private:
+    void captionChanged();
     void closeRequested() override;
     void frameDue() override;
     void inputArriving() override;

@@ -40,11 +40,11 @@ void TImage::fitContents(const FitContext&)
 void TImage::createPeer(backend::WindowPeer& window)
 {
     m_peer = window.createImage(place(), Picture);
-    pushState();
+    m_peer->setAccessibleName(Hint.get());
 }
 
-void TImage::pushState()
+void TImage::pushState(unsigned changedParts)
 {
-    m_peer->setAccessibleName(Hint.get());
-    m_peer->setVisible(Visible);
+    if (changedParts & kHintPart)
+        m_peer->setAccessibleName(Hint.get());
 }

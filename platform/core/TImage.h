@@ -14,14 +14,16 @@ public:
     bool AutoSize = false;
     // What the picture shows, in words: the name assistive technology gives
     // it. No tooltip shows it.
-    Property<AnsiString> Hint { *this, {} };
+    Property<AnsiString> Hint { [this] { stateChanged(kHintPart); }, {} };
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
     void fitContents(const FitContext& context) override;
     void createPeer(backend::WindowPeer& window) override;
     backend::ControlPeer* peer() const override { return m_peer.get(); }
-    void pushState() override;
 
 private:
+    static constexpr unsigned kHintPart = kFirstOwnPart;
+    void pushState(unsigned changedParts) override;
+
     std::unique_ptr<backend::ImagePeer> m_peer;
 };

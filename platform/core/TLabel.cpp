@@ -60,12 +60,14 @@ void TLabel::fitContents(const FitContext& context)
 void TLabel::createPeer(backend::WindowPeer& window)
 {
     m_peer = window.createLabel(place());
-    pushState();
+    m_peer->setCaption(Caption.get());
 }
 
-void TLabel::pushState()
+void TLabel::pushState(unsigned changedParts)
 {
-    m_peer->setCaption(Caption.get());
-    m_peer->setVisible(Visible);
-    nameFocusControl();
+    // The control it captions is renamed only when the caption changed.
+    if (changedParts & kCaptionPart) {
+        m_peer->setCaption(Caption.get());
+        nameFocusControl();
+    }
 }

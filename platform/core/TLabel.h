@@ -8,7 +8,7 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
 
-    Property<AnsiString> Caption { *this, {} };
+    Property<AnsiString> Caption { [this] { stateChanged(kCaptionPart); }, {} };
     // Sized to its caption when the layout is scaled.
     bool AutoSize = true;
     // The control this label captions, stored by name: the label is its
@@ -21,9 +21,10 @@ public:
     void fitContents(const FitContext& context) override;
     void createPeer(backend::WindowPeer& window) override;
     backend::ControlPeer* peer() const override { return m_peer.get(); }
-    void pushState() override;
 
 private:
+    static constexpr unsigned kCaptionPart = kFirstOwnPart;
+    void pushState(unsigned changedParts) override;
     // Names the FocusControl by the caption, once both peers exist.
     void nameFocusControl();
 

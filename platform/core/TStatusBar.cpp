@@ -20,11 +20,11 @@ bool TStatusBar::readProperty(std::string_view name, const StoredValue& value)
 void TStatusBar::createPeer(backend::WindowPeer& window)
 {
     m_peer = window.createStatusBar(place());
-    pushState();
+    m_peer->setText(SimpleText.get());
 }
 
-void TStatusBar::pushState()
+void TStatusBar::pushState(unsigned changedParts)
 {
-    m_peer->setText(SimpleText.get());
-    m_peer->setVisible(Visible);
+    if (changedParts & kTextPart)
+        m_peer->setText(SimpleText.get());
 }

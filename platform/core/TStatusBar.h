@@ -8,14 +8,16 @@ class TStatusBar : public TControl {
 public:
     explicit TStatusBar(TComponent* owner);
 
-    Property<AnsiString> SimpleText { *this, {} };
+    Property<AnsiString> SimpleText { [this] { stateChanged(kTextPart); }, {} };
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
     backend::Anchoring anchoring() const override { return backend::Anchoring::BottomEdge; }
     void createPeer(backend::WindowPeer& window) override;
     backend::ControlPeer* peer() const override { return m_peer.get(); }
-    void pushState() override;
 
 private:
+    static constexpr unsigned kTextPart = kFirstOwnPart;
+    void pushState(unsigned changedParts) override;
+
     std::unique_ptr<backend::StatusBarPeer> m_peer;
 };

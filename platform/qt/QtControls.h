@@ -56,21 +56,11 @@ public:
 
     void* handle() const override { return m_widget.get(); }
 
-    // Showing or hiding only when it changes: each call costs the window a
-    // re-layout. Qt announces it (AT-SPI's "showing" state).
-    void setVisible(bool visible) override
-    {
-        if (m_widget->isHidden() == visible)
-            m_widget->setVisible(visible);
-    }
+    // Called only when it changes. Qt announces it (AT-SPI's "showing" state).
+    void setVisible(bool visible) override { m_widget->setVisible(visible); }
 
     // Qt announces a new name itself.
-    void setAccessibleName(std::string_view name) override
-    {
-        QString text = toQString(name);
-        if (text != m_widget->accessibleName())
-            m_widget->setAccessibleName(text);
-    }
+    void setAccessibleName(std::string_view name) override { m_widget->setAccessibleName(toQString(name)); }
 
 protected:
     Widget& widget() const { return *m_widget; }

@@ -20,11 +20,8 @@ public:
     // where a line edit would otherwise scroll to the end.
     void setText(std::string_view text) override
     {
-        QString shown = toVisibleQString(text, m_pictures);
-        if (shown != widget().text()) {
-            widget().setText(shown);
-            widget().setCursorPosition(0);
-        }
+        widget().setText(toVisibleQString(text, m_pictures));
+        widget().setCursorPosition(0);
     }
 
 private:

@@ -2,7 +2,7 @@
 #pragma once
 // The layer's fonts as the toolkit's.
 
-#include "TFont.h"
+#include "FontDescription.h"
 
 #include <QFont>
 

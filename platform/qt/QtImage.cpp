@@ -45,9 +45,8 @@ public:
     // announced by its name, as a person sees it change wherever they look.
     void setVisible(bool visible) override
     {
-        bool comesIntoView = visible && widget().isHidden();
         WidgetPeer::setVisible(visible);
-        if (comesIntoView && !widget().accessibleName().isEmpty())
+        if (visible && !widget().accessibleName().isEmpty())
             Announcer::announce(*widget().parentWidget(), widget().accessibleName());
     }
 };

@@ -49,15 +49,11 @@ public:
 
     void* handle() const override { return m_window; }
 
-    // Showing or hiding only when it changes, so that an unchanged control is not
-    // redrawn. The window's own flag counts, not whether its form is shown yet.
-    // Once the form shows, the change is announced as one of the invisible
-    // state: Wine does not send Windows' own show and hide events.
+    // Called only when it changes. Once the form shows, the change is
+    // announced as one of the invisible state: Wine does not send Windows'
+    // own show and hide events.
     void setVisible(bool visible) override
     {
-        bool shown = (GetWindowLongW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (shown == visible)
-            return;
         ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
         if (IsWindowVisible(GetParent(m_window)))
             announceStateChange(m_window);

@@ -181,9 +181,17 @@ public:
     {
         return const_cast<headless::Control*>(static_cast<const headless::Control*>(this));
     }
-    void setVisible(bool shown) override { visible = shown; }
-    void setAccessibleName(std::string_view name) override { accessibleName = name; }
+    void setVisible(bool shown) override { set(visible, shown); }
+    void setAccessibleName(std::string_view name) override { set(accessibleName, name); }
     void setOnTyped(std::function<void(AnsiString)> onTyped) { m_onTyped = std::move(onTyped); }
+
+protected:
+    template <typename T, typename U> void set(T& shown, const U& value)
+    {
+        if (shown == value)
+            ++unchangedSets;
+        shown = value;
+    }
 
 private:
     HeadlessWindow& m_window;
@@ -192,13 +200,13 @@ private:
 template <class Peer> class HeadlessTextControl : public HeadlessControl<Peer> {
 public:
     using HeadlessControl<Peer>::HeadlessControl;
-    void setText(std::string_view shown) override { this->text = shown; }
+    void setText(std::string_view shown) override { this->set(this->text, shown); }
 };
 
 class HeadlessLabel : public HeadlessControl<backend::LabelPeer> {
 public:
     using HeadlessControl::HeadlessControl;
-    void setCaption(std::string_view caption) override { text = caption; }
+    void setCaption(std::string_view caption) override { set(text, caption); }
     void setFocusControl(backend::ControlPeer& control) override
     {
         focusControl = &headless::controlOf(control.handle());

@@ -27,6 +27,9 @@ public:
     int pictureHeight = 0;
     std::string accessibleName; // as the core last named it for a screen reader
     const Control* focusControl = nullptr; // the control a label was tied to
+    // Calls that set what was already shown (the core is to skip them): each
+    // would redraw the control or announce it anew for nothing.
+    int unchangedSets = 0;
 
     // Types into an edit, as a user would: the window hears that input is
     // arriving, then the core hears the edit's new text.

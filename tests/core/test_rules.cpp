@@ -9,7 +9,7 @@
 #include "FormatIPv4.h"
 #include "HeadlessBackend.h"
 #include "Property.h"
-#include "SysUtils.h"
+#include "StringsAndExceptions.h"
 
 #include <doctest/doctest.h>
 
@@ -185,21 +185,15 @@ TEST_CASE("a number joined with text that is not a literal holds its own copy of
     std::string other(40, 'y'); // reuses the freed block, were it still read
     CHECK(AnsiString(fromTemporary) == "7" + std::string(40, 'x'));
 
-    struct Quiet : PropertyObserver {
-        void propertyChanged() override { }
-    } observer;
-    Property<AnsiString> status { observer, " bytes received, and more text than fits inline" };
+    Property<AnsiString> status { [] {}, " bytes received, and more text than fits inline" };
     status = IntToStr(65507) + status.get().c_str();
     CHECK(status.get() == "65507 bytes received, and more text than fits inline");
 }
 
 TEST_CASE("a status text set per datagram is written into the storage the last one left")
 {
-    struct Quiet : PropertyObserver {
-        int changes = 0;
-        void propertyChanged() override { ++changes; }
-    } observer;
-    Property<AnsiString> status { observer, {} };
+    int changes = 0;
+    Property<AnsiString> status { [&changes] { ++changes; }, {} };
     status = IntToStr(65507) + " bytes received!";
     const char* storage = status.get().data();
     for (int count : { 2, 0, 1472, 65507 }) {
@@ -207,7 +201,7 @@ TEST_CASE("a status text set per datagram is written into the storage the last o
         CHECK(status.get() == std::to_string(count) + " bytes received!");
         CHECK(status.get().data() == storage);
     }
-    CHECK(observer.changes == 5);
+    CHECK(changes == 5);
 }
 
 TEST_CASE("every byte of the ANSI page has its character and comes back")

@@ -111,18 +111,24 @@ private:
     NativeSocket m_socket = kNoSocket;
 };
 
-// The stored definition with the port field's text replaced: OnCreate listens there.
-std::string definitionOnPort(int port)
+// The stored definition with the port field's text replaced: OnCreate listens
+// there. The stored LocalPort may hold the same port, which is not listened on
+// until OnCreate sets it.
+std::string definitionOnPort(int port, bool alsoStored = false)
 {
-    return definitionWith("\"Text\": \"4000\"", "\"Text\": \"" + std::to_string(port) + "\"");
+    std::string definition = definitionWith("\"Text\": \"4000\"", "\"Text\": \"" + std::to_string(port) + "\"");
+    const std::string stored = "\"LocalPort\": 0";
+    if (alsoStored)
+        definition.replace(definition.find(stored), stored.size(), "\"LocalPort\": " + std::to_string(port));
+    return definition;
 }
 
 // The real form listening on a free port, shown; the real handler counted.
 class ListeningForm {
 public:
-    ListeningForm()
+    explicit ListeningForm(bool portAlsoStored = false)
         : port(freeUdpPort())
-        , form(readForm(definitionOnPort(port)))
+        , form(readForm(definitionOnPort(port, portAlsoStored)))
     {
         if (form->DoCreate())
             throw std::runtime_error("OnCreate failed on port " + std::to_string(port));
@@ -353,6 +359,41 @@ TEST_CASE("LocalPort set while listening moves to the new port and releases the 
         CHECK(taker.bind(oldPort) == oldPort);
         REQUIRE(lamp.sender.send("lost", oldPort));
         REQUIRE(lamp.sender.send("second", newPort));
+        CHECK(headless::runEventLoopUntil([&] { return seen.size() >= 2; }));
+        CHECK(!headless::runEventLoopUntil([&] { return seen.size() > 2; }, 100ms));
+        CHECK(seen == std::vector<std::string> { "first", "second" });
+    }
+}
+
+TEST_CASE("LocalPort set to the port it holds still releases the socket and listens anew")
+{
+    SUBCASE("at start-up, with the stored port the same as the field's")
+    {
+        ListeningForm lamp(true);
+        CHECK(lamp.deliver("heard"));
+        CHECK(lamp.form->Edit2->Text.get() == "heard");
+    }
+    SUBCASE("from a handler, which drops the rest of its batch")
+    {
+        ListeningForm lamp;
+        TOnReceive handler = lamp.form->NMUDP1->OnDataReceived;
+        std::vector<std::string> seen;
+        lamp.form->NMUDP1->OnDataReceived = [&](TComponent* sender, int bytes, AnsiString from, int port) {
+            handler(sender, bytes, std::move(from), port);
+            if (lamp.form->Edit2->Text.get() == "warm")
+                return;
+            seen.push_back(lamp.form->Edit2->Text.get());
+            if (seen.size() == 1)
+                lamp.form->NMUDP1->LocalPort = lamp.port;
+        };
+        // Enough datagrams first that the batch grows, so that the one after
+        // "first" is read with it and must still be dropped.
+        for (int i = 0; i < 63; ++i)
+            REQUIRE(lamp.sender.send("warm", lamp.port));
+        REQUIRE(lamp.sender.send("first", lamp.port));
+        REQUIRE(lamp.sender.send("dropped", lamp.port));
+        REQUIRE(headless::runEventLoopUntil([&] { return seen.size() == 1; }));
+        REQUIRE(lamp.sender.send("second", lamp.port));
         CHECK(headless::runEventLoopUntil([&] { return seen.size() >= 2; }));
         CHECK(!headless::runEventLoopUntil([&] { return seen.size() > 2; }, 100ms));
         CHECK(seen == std::vector<std::string> { "first", "second" });

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Nmudp.h"
+#include "UdpListener.h"
 
 #include "FormatIPv4.h"
 #include "MonotonicClock.h"
@@ -32,7 +32,7 @@ bool TNMUDP::readProperty(std::string_view name, const StoredValue& value)
     return true;
 }
 
-void TNMUDP::propertyChanged()
+void TNMUDP::listen()
 {
     m_watch.stop();
     ++m_opened;

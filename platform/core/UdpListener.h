@@ -17,13 +17,16 @@ public:
     explicit UDPSockError(int code);
 };
 
-class TNMUDP : public TComponent, protected PropertyObserver {
+class TNMUDP : public TComponent {
 public:
     explicit TNMUDP(TComponent* owner);
     ~TNMUDP() override;
 
-    // Setting it releases the socket held before and listens on the new port.
-    Property<int> LocalPort { *this, 0 };
+    // Setting it releases the socket held before and listens on the port,
+    // even one equal to the last: the stored value is not listened on until
+    // a handler sets it, and a handler that sets it drops the datagrams of
+    // the batch not yet announced, whatever the port.
+    Property<int, Notify::OnEveryAssignment> LocalPort { [this] { listen(); }, 0 };
     TOnReceive OnDataReceived;
 
     // Stored LocalPort is kept, not applied: the socket opens when a handler sets it.
@@ -54,10 +57,9 @@ public:
     // Every datagram is read whole, up to the largest an IPv4 UDP datagram can carry.
     static constexpr std::size_t kMaxDatagram = UdpSocket::kMaxDatagram;
 
-protected:
-    void propertyChanged() override;
-
 private:
+    // Releases the socket and listens on LocalPort.
+    void listen();
     void announceWaitingDatagrams();
 
     UdpSocket m_socket;

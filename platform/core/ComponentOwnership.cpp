@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Classes.h"
+#include "ComponentOwnership.h"
 
 #include <algorithm>
 

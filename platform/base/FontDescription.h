@@ -3,7 +3,7 @@
 // The font a form's definition names, which its labels and edits share and
 // a backend draws them in.
 
-#include "SysUtils.h"
+#include "StringsAndExceptions.h"
 
 struct TFont {
     AnsiString Name = "MS Sans Serif";

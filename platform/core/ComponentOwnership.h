@@ -2,7 +2,7 @@
 #pragma once
 // The root of every object the program holds, and ownership between components.
 
-#include "SysUtils.h"
+#include "StringsAndExceptions.h"
 
 #include <memory>
 #include <string_view>

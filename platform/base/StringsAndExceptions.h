@@ -61,6 +61,13 @@ struct JoinedText {
 
     operator AnsiString() const;
     void assignTo(AnsiString& target) const;
+    // Compared where it would be stored, without joining it first.
+    friend bool operator==(const JoinedText& text, std::string_view other)
+    {
+        const std::string_view digits = text.number.view();
+        return other.size() == digits.size() + text.literal.size() && other.starts_with(digits)
+            && other.substr(digits.size()) == text.literal;
+    }
 };
 
 template <std::size_t Size> JoinedText operator+(const DecimalText& number, const char (&literal)[Size])
