@@ -40,7 +40,8 @@ src=$build/src
 tree=$src/udplamp-$version
 rm -rf "$src"
 mkdir -p "$tree"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+# A copy inside another checkout (the reproducible test's) is no checkout of its own.
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     git ls-files -z --cached --others --exclude-standard
 else
     # A tree without its history (an unpacked tarball, a copy): every file
