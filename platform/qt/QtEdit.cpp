@@ -8,8 +8,7 @@ namespace {
 
 class QtEditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
 public:
-    QtEditPeer(
-        backend::WindowPeer& window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+    QtEditPeer(backend::WindowPeer& window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : WidgetPeer(window, place)
         , m_pictures(controlPicturesOf(widget().font()))
     {

@@ -28,7 +28,8 @@ ControlPictures picturesOf(HWND edit)
 
 class Win32EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
 public:
-    Win32EditPeer(backend::WindowPeer& form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+    Win32EditPeer(
+        backend::WindowPeer& form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : ChildPeer(form, place, L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
         , m_onTyped(std::move(onTyped))
     {
