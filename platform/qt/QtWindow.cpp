@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
