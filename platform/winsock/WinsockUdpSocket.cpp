@@ -38,7 +38,8 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // memory is taken once, at open, and pages are used as datagrams reach them.
 // Its count bounds what waits and sizes no wake: how many datagrams a wake
 // takes is the UDP component's batch (TNMUDP in core/UdpListener.h, sized by
-// time, at most kMaxBatch), which receive() takes off the ring, oldest first.
+// time, at most kMaxBatch), which receive() takes off the ring, oldest first;
+// when to wake is kWakeInterval's.
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingDatagrams = 4096;
 
