@@ -2,8 +2,8 @@
 #pragma once
 // Everything a backend gives the core, and nothing else: the toolkit and its
 // event loop, the error box, data built into the program, the screen's
-// measures, the socket watcher, and a window with a peer for each kind of
-// control. The core calls a toolkit only through this header; a backend
+// measures, the socket watcher, a window, and for each kind of control its
+// peer and the one maker that makes it in a window. The core calls a toolkit only through this header; a backend
 // (platform/qt/, platform/win32/, the tests' headless one) implements exactly
 // what it declares, each entry as its comment says.
 //
@@ -146,42 +146,6 @@ public:
     virtual void setAccessibleName(std::string_view name) = 0;
 };
 
-// A caption drawn on the window in its font, on one line, from the top left corner.
-class LabelPeer : public ControlPeer {
-public:
-    virtual void setCaption(std::string_view caption) = 0;
-    // Makes the label the control's label in the toolkit's own terms, as a
-    // screen reader finds it (Qt: the label's buddy; Win32: the label's window
-    // just before the control's in the stacking order, the tab order kept).
-    // Called once both exist and the tab order is set; the core names the
-    // control itself (setAccessibleName).
-    virtual void setFocusControl(ControlPeer& control) = 0;
-};
-
-// A single-line edit in the window's font. Setting the text the program holds
-// shows it as visibleText (VisibleText.h) writes it for the edit's font, from
-// its first character on; text the user types is reported through onTyped,
-// never echoed back.
-class EditPeer : public ControlPeer {
-public:
-    virtual void setText(std::string_view text) = 0;
-};
-
-// A picture drawn unscaled from the control's top left corner; assistive
-// technology finds it as an image (a graphic) named by setAccessibleName.
-// Where readers speak nothing of a picture coming into view outside the
-// focus (Orca), a named picture that comes into view is also announced by
-// its name, at most once per turn of the event loop (Qt: a notification).
-class ImagePeer : public ControlPeer { };
-
-// The status line, in the system's status-bar font, with a size grip; it
-// shows one text across its width. Assistive technology finds it as a status
-// bar named by its text, each new text announced.
-class StatusBarPeer : public ControlPeer {
-public:
-    virtual void setText(std::string_view text) = 0;
-};
-
 // What a window tells its form. Called from the event loop.
 class WindowEvents {
 public:
@@ -234,17 +198,58 @@ public:
     virtual void scheduleFrame(int delayMilliseconds) = 0;
     // The order in which the keyboard moves through the controls that take focus.
     virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
-
-    // One maker for each kind of control, in this window.
-    virtual std::unique_ptr<LabelPeer> createLabel(const ControlPlace& place) = 0;
-    virtual std::unique_ptr<EditPeer> createEdit(
-        const ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
-        = 0;
-    virtual std::unique_ptr<ImagePeer> createImage(const ControlPlace& place, const RgbImage& picture) = 0;
-    virtual std::unique_ptr<StatusBarPeer> createStatusBar(const ControlPlace& place) = 0;
 };
 
 // Throws Exception when the toolkit cannot make the window.
 std::unique_ptr<WindowPeer> createWindow(const WindowDescription& description, WindowEvents& events);
+
+// ---- The kinds of control ------------------------------------------------------
+//
+// Each kind is its peer interface and one maker, which makes the control in
+// the window (the window's own, from createWindow) at its place, shown or
+// hidden as the place says. A backend defines a kind's maker in that
+// control's own file; nothing else of the backend names the kind.
+
+// A caption drawn on the window in its font, on one line, from the top left corner.
+class LabelPeer : public ControlPeer {
+public:
+    virtual void setCaption(std::string_view caption) = 0;
+    // Makes the label the control's label in the toolkit's own terms, as a
+    // screen reader finds it (Qt: the label's buddy; Win32: the label's window
+    // just before the control's in the stacking order, the tab order kept).
+    // Called once both exist and the tab order is set; the core names the
+    // control itself (setAccessibleName).
+    virtual void setFocusControl(ControlPeer& control) = 0;
+};
+std::unique_ptr<LabelPeer> makeLabel(WindowPeer& window, const ControlPlace& place);
+
+// A single-line edit in the window's font. Setting the text the program holds
+// shows it as visibleText (VisibleText.h) writes it for the edit's font, from
+// its first character on; text the user types is reported through onTyped,
+// never echoed back.
+class EditPeer : public ControlPeer {
+public:
+    virtual void setText(std::string_view text) = 0;
+};
+std::unique_ptr<EditPeer> makeEdit(
+    WindowPeer& window, const ControlPlace& place, std::function<void(AnsiString typed)> onTyped);
+
+// A picture drawn unscaled from the control's top left corner; assistive
+// technology finds it as an image (a graphic) named by setAccessibleName.
+// Where readers speak nothing of a picture coming into view outside the
+// focus (Orca), a named picture that comes into view is also announced by
+// its name, at most once per turn of the event loop (Qt: a notification).
+class ImagePeer : public ControlPeer { };
+std::unique_ptr<ImagePeer> makeImage(WindowPeer& window, const ControlPlace& place, const RgbImage& picture);
+
+// The status line, in the system's status-bar font (at the window's
+// pixelsPerInch), with a size grip; it shows one text across its width.
+// Assistive technology finds it as a status bar named by its text, each new
+// text announced.
+class StatusBarPeer : public ControlPeer {
+public:
+    virtual void setText(std::string_view text) = 0;
+};
+std::unique_ptr<StatusBarPeer> makeStatusBar(WindowPeer& window, const ControlPlace& place);
 
 } // namespace backend

@@ -36,7 +36,7 @@ void TEdit::fitContents(const FitContext& context)
 void TEdit::createPeer(backend::WindowPeer& window)
 {
     // What the user types is the edit's text at once, as a handler reads it.
-    m_peer = window.createEdit(place(), [this](AnsiString typed) { Text.assignQuietly(std::move(typed)); });
+    m_peer = backend::makeEdit(window, place(), [this](AnsiString typed) { Text.assignQuietly(std::move(typed)); });
     m_peer->setText(Text.get());
 }
 

@@ -39,7 +39,7 @@ void TImage::fitContents(const FitContext&)
 
 void TImage::createPeer(backend::WindowPeer& window)
 {
-    m_peer = window.createImage(place(), Picture);
+    m_peer = backend::makeImage(window, place(), Picture);
     m_peer->setAccessibleName(Hint.get());
 }
 

@@ -59,7 +59,7 @@ void TLabel::fitContents(const FitContext& context)
 
 void TLabel::createPeer(backend::WindowPeer& window)
 {
-    m_peer = window.createLabel(place());
+    m_peer = backend::makeLabel(window, place());
     m_peer->setCaption(Caption.get());
 }
 

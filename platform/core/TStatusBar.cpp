@@ -19,7 +19,7 @@ bool TStatusBar::readProperty(std::string_view name, const StoredValue& value)
 
 void TStatusBar::createPeer(backend::WindowPeer& window)
 {
-    m_peer = window.createStatusBar(place());
+    m_peer = backend::makeStatusBar(window, place());
     m_peer->setText(SimpleText.get());
 }
 

@@ -5,6 +5,7 @@
 
 #include "Backend.h"
 #include "QtText.h"
+#include "QtWindow.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -42,8 +43,8 @@ private:
 template <class Interface, class Widget> class WidgetPeer : public Interface {
 public:
     template <class... Args>
-    WidgetPeer(QWidget* window, const backend::ControlPlace& place, Args&&... args)
-        : m_widget(std::make_unique<Widget>(std::forward<Args>(args)..., window))
+    WidgetPeer(backend::WindowPeer& window, const backend::ControlPlace& place, Args&&... args)
+        : m_widget(std::make_unique<Widget>(std::forward<Args>(args)..., &formWidget(window)))
     {
         const backend::Bounds& bounds = place.bounds;
         m_widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
@@ -68,13 +69,3 @@ protected:
 private:
     std::unique_ptr<Widget> m_widget;
 };
-
-// The makers behind the window's createLabel, createEdit, createImage and
-// createStatusBar, each in its control's own file.
-std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place);
-std::unique_ptr<backend::EditPeer> makeEdit(
-    QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped);
-std::unique_ptr<backend::ImagePeer> makeImage(
-    QWidget* window, const backend::ControlPlace& place, const RgbImage& picture);
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(
-    QWidget* window, const backend::ControlPlace& place, int pixelsPerInch);

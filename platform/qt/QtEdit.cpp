@@ -6,9 +6,9 @@
 
 namespace {
 
-class EditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
+class QtEditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
 public:
-    EditPeer(QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+    QtEditPeer(backend::WindowPeer& window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : WidgetPeer(window, place)
         , m_pictures(controlPicturesOf(widget().font()))
     {
@@ -30,8 +30,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::EditPeer> makeEdit(
-    QWidget* window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+std::unique_ptr<backend::EditPeer> backend::makeEdit(
+    WindowPeer& window, const ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
 {
-    return std::make_unique<EditPeer>(window, place, std::move(onTyped));
+    return std::make_unique<QtEditPeer>(window, place, std::move(onTyped));
 }

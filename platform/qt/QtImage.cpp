@@ -37,7 +37,7 @@ private:
     QPixmap m_pixmap;
 };
 
-class ImagePeer : public WidgetPeer<backend::ImagePeer, PictureWidget> {
+class QtImagePeer : public WidgetPeer<backend::ImagePeer, PictureWidget> {
 public:
     using WidgetPeer::WidgetPeer;
 
@@ -53,8 +53,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::ImagePeer> makeImage(
-    QWidget* window, const backend::ControlPlace& place, const RgbImage& picture)
+std::unique_ptr<backend::ImagePeer> backend::makeImage(
+    WindowPeer& window, const ControlPlace& place, const RgbImage& picture)
 {
-    return std::make_unique<ImagePeer>(window, place, picture);
+    return std::make_unique<QtImagePeer>(window, place, picture);
 }

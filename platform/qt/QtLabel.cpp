@@ -6,9 +6,9 @@
 
 namespace {
 
-class LabelPeer : public WidgetPeer<backend::LabelPeer, QLabel> {
+class QtLabelPeer : public WidgetPeer<backend::LabelPeer, QLabel> {
 public:
-    LabelPeer(QWidget* window, const backend::ControlPlace& place)
+    QtLabelPeer(backend::WindowPeer& window, const backend::ControlPlace& place)
         : WidgetPeer(window, place)
     {
         widget().setTextFormat(Qt::PlainText);
@@ -28,7 +28,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::LabelPeer> makeLabel(QWidget* window, const backend::ControlPlace& place)
+std::unique_ptr<backend::LabelPeer> backend::makeLabel(WindowPeer& window, const ControlPlace& place)
 {
-    return std::make_unique<LabelPeer>(window, place);
+    return std::make_unique<QtLabelPeer>(window, place);
 }

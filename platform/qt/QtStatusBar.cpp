@@ -7,14 +7,14 @@
 
 namespace {
 
-class StatusBarPeer : public WidgetPeer<backend::StatusBarPeer, QStatusBar> {
+class QtStatusBarPeer : public WidgetPeer<backend::StatusBarPeer, QStatusBar> {
 public:
-    StatusBarPeer(QWidget* window, const backend::ControlPlace& place, int pixelsPerInch)
+    QtStatusBarPeer(backend::WindowPeer& window, const backend::ControlPlace& place)
         : WidgetPeer(window, place)
     {
         widget().setSizeGripEnabled(true);
         // The system draws the status line in its own font, not the form's.
-        widget().setFont(systemFont("QStatusBar", pixelsPerInch));
+        widget().setFont(systemFont("QStatusBar", formPixelsPerInch(window)));
     }
 
     void setText(std::string_view text) override { widget().showMessage(toQString(text)); }
@@ -22,8 +22,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(
-    QWidget* window, const backend::ControlPlace& place, int pixelsPerInch)
+std::unique_ptr<backend::StatusBarPeer> backend::makeStatusBar(WindowPeer& window, const ControlPlace& place)
 {
-    return std::make_unique<StatusBarPeer>(window, place, pixelsPerInch);
+    return std::make_unique<QtStatusBarPeer>(window, place);
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A form's window over a top-level QWidget, with its frame timer.
 
+#include "QtWindow.h"
+
 #include "MulDiv.h"
 #include "QtAccessible.h"
-#include "QtControls.h"
 #include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -162,24 +164,8 @@ public:
                 static_cast<QWidget*>(order[i - 1]->handle()), static_cast<QWidget*>(order[i]->handle()));
     }
 
-    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override
-    {
-        return makeLabel(&m_window, place);
-    }
-    std::unique_ptr<backend::EditPeer> createEdit(
-        const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped) override
-    {
-        return makeEdit(&m_window, place, std::move(onTyped));
-    }
-    std::unique_ptr<backend::ImagePeer> createImage(
-        const backend::ControlPlace& place, const RgbImage& picture) override
-    {
-        return makeImage(&m_window, place, picture);
-    }
-    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override
-    {
-        return makeStatusBar(&m_window, place, m_pixelsPerInch);
-    }
+    QWidget& widget() { return m_window; }
+    int pixelsPerInch() const { return m_pixelsPerInch; }
 
 private:
     FormWindow m_window;
@@ -192,4 +178,14 @@ private:
 std::unique_ptr<backend::WindowPeer> backend::createWindow(const WindowDescription& description, WindowEvents& events)
 {
     return std::make_unique<QtWindowPeer>(description, events);
+}
+
+QWidget& formWidget(backend::WindowPeer& window)
+{
+    return static_cast<QtWindowPeer&>(window).widget();
+}
+
+int formPixelsPerInch(const backend::WindowPeer& window)
+{
+    return static_cast<const QtWindowPeer&>(window).pixelsPerInch();
 }

@@ -5,36 +5,24 @@
 
 #include "Backend.h"
 #include "Win32Accessible.h"
+#include "Win32FormWindow.h"
 #include "Win32Text.h"
 
 #include <windows.h>
 
-#include <functional>
+#include <memory>
 #include <string>
-
-inline HINSTANCE programInstance()
-{
-    return GetModuleHandleW(nullptr);
-}
-
-// A child window that wants its WM_COMMAND notifications keeps one of these in
-// its GWLP_USERDATA; the form's window passes the notifications on.
-class ChildNotifications {
-public:
-    virtual void command(WORD code) = 0;
-
-protected:
-    ~ChildNotifications() = default;
-};
+#include <utility>
 
 // A control's own child window at its place, in the form's font unless it
 // keeps the system's, destroyed with its peer. A control that takes focus is a tab stop; one anchored to
 // the bottom edge is moved there by the form's window on every resize.
 template <class Interface> class ChildPeer : public Interface {
 public:
-    ChildPeer(HWND form, const backend::ControlPlace& place, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0,
-        bool formFont = true)
+    ChildPeer(backend::WindowPeer& formPeer, const backend::ControlPlace& place, const wchar_t* windowClass,
+        DWORD style, DWORD exStyle = 0, bool formFont = true)
     {
+        auto* form = static_cast<HWND>(formPeer.handle());
         const backend::Bounds& bounds = place.bounds;
         m_window = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style | (place.takesFocus ? WS_TABSTOP : 0),
             bounds.left, bounds.top, bounds.width, bounds.height, form, nullptr, programInstance(), nullptr);
@@ -80,10 +68,13 @@ private:
     HWND m_window = nullptr;
 };
 
-// The makers behind the form window's createLabel, createEdit, createImage and
-// createStatusBar, each in its control's own file.
-std::unique_ptr<backend::LabelPeer> makeLabel(HWND form, const backend::ControlPlace& place);
-std::unique_ptr<backend::EditPeer> makeEdit(
-    HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped);
-std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture);
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(HWND form, const backend::ControlPlace& place);
+// Makes a kind's peer in the form's window; one anchored to the bottom edge
+// goes there once it is made, and follows the window's resizes.
+template <class Peer, class... Arguments>
+std::unique_ptr<Peer> makeChild(backend::WindowPeer& form, const backend::ControlPlace& place, Arguments&&... arguments)
+{
+    auto peer = std::make_unique<Peer>(form, place, std::forward<Arguments>(arguments)...);
+    if (place.anchoring == backend::Anchoring::BottomEdge)
+        followBottomEdge(form, static_cast<HWND>(peer->handle()));
+    return peer;
+}

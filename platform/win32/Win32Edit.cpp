@@ -26,9 +26,10 @@ ControlPictures picturesOf(HWND edit)
         [answered, glyphs](char16_t picture) { return answered && glyphs[picture - 0x2400] != 0xFFFF; });
 }
 
-class EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
+class Win32EditPeer : public ChildPeer<backend::EditPeer>, ChildNotifications {
 public:
-    EditPeer(HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+    Win32EditPeer(
+        backend::WindowPeer& form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : ChildPeer(form, place, L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)
         , m_onTyped(std::move(onTyped))
     {
@@ -64,8 +65,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::EditPeer> makeEdit(
-    HWND form, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
+std::unique_ptr<backend::EditPeer> backend::makeEdit(
+    WindowPeer& window, const ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
 {
-    return std::make_unique<EditPeer>(form, place, std::move(onTyped));
+    return makeChild<Win32EditPeer>(window, place, std::move(onTyped));
 }

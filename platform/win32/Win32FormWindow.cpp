@@ -2,10 +2,13 @@
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
+#include "Win32FormWindow.h"
+
 #include "MulDiv.h"
-#include "Win32Controls.h"
+#include "Win32Accessible.h"
 #include "Win32Font.h"
 #include "Win32FormMessages.h"
+#include "Win32Text.h"
 
 #include <vector>
 
@@ -90,23 +93,11 @@ public:
         }
     }
 
-    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override
+    // Remembers a control that follows the window's bottom edge, and puts it there.
+    void followBottomEdge(HWND control)
     {
-        return anchored(makeLabel(m_window, place), place);
-    }
-    std::unique_ptr<backend::EditPeer> createEdit(
-        const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped) override
-    {
-        return anchored(makeEdit(m_window, place, std::move(onTyped)), place);
-    }
-    std::unique_ptr<backend::ImagePeer> createImage(
-        const backend::ControlPlace& place, const RgbImage& picture) override
-    {
-        return anchored(makeImage(m_window, place, picture), place);
-    }
-    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override
-    {
-        return anchored(makeStatusBar(m_window, place), place);
+        m_bottomAnchored.push_back(control);
+        followResize();
     }
 
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -134,16 +125,6 @@ private:
         SetWindowPos(m_window, nullptr, 0, 0, frameWidth + mulDiv(client.right, growth.numerator, growth.denominator),
             frameHeight + mulDiv(client.bottom, growth.numerator, growth.denominator),
             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
-    // Remembers a control that follows the window's bottom edge, and puts it there.
-    template <class Peer> std::unique_ptr<Peer> anchored(std::unique_ptr<Peer> peer, const backend::ControlPlace& place)
-    {
-        if (place.anchoring == backend::Anchoring::BottomEdge) {
-            m_bottomAnchored.push_back(static_cast<HWND>(peer->handle()));
-            followResize();
-        }
-        return peer;
     }
 
     // A control anchored to the bottom edge sits there at the full width.
@@ -235,6 +216,11 @@ LRESULT Win32WindowPeer::handle(HWND window, UINT message, WPARAM wParam, LPARAM
 std::unique_ptr<backend::WindowPeer> backend::createWindow(const WindowDescription& description, WindowEvents& events)
 {
     return std::make_unique<Win32WindowPeer>(description, events);
+}
+
+void followBottomEdge(backend::WindowPeer& form, HWND control)
+{
+    static_cast<Win32WindowPeer&>(form).followBottomEdge(control);
 }
 
 bool isFormWindow(HWND window)

@@ -33,9 +33,9 @@ HBITMAP bitmapOf(const RgbImage& picture)
 }
 
 // A static control showing a device-independent bitmap made from the decoded picture.
-class ImagePeer : public ChildPeer<backend::ImagePeer> {
+class Win32ImagePeer : public ChildPeer<backend::ImagePeer> {
 public:
-    ImagePeer(HWND form, const backend::ControlPlace& place, const RgbImage& picture)
+    Win32ImagePeer(backend::WindowPeer& form, const backend::ControlPlace& place, const RgbImage& picture)
         : ChildPeer(form, place, L"STATIC", SS_BITMAP)
     {
         if (picture.width > 0) {
@@ -49,7 +49,7 @@ public:
             window(), nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    ~ImagePeer() override
+    ~Win32ImagePeer() override
     {
         // The control never owns its bitmap; it goes once the control has.
         destroyWindow();
@@ -67,7 +67,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::ImagePeer> makeImage(HWND form, const backend::ControlPlace& place, const RgbImage& picture)
+std::unique_ptr<backend::ImagePeer> backend::makeImage(
+    WindowPeer& window, const ControlPlace& place, const RgbImage& picture)
 {
-    return std::make_unique<ImagePeer>(form, place, picture);
+    return makeChild<Win32ImagePeer>(window, place, picture);
 }

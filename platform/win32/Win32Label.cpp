@@ -3,10 +3,10 @@
 
 namespace {
 
-class LabelPeer : public ChildPeer<backend::LabelPeer> {
+class Win32LabelPeer : public ChildPeer<backend::LabelPeer> {
 public:
     // One line, cut at the label's width rather than wrapped onto a hidden second one.
-    LabelPeer(HWND form, const backend::ControlPlace& place)
+    Win32LabelPeer(backend::WindowPeer& form, const backend::ControlPlace& place)
         : ChildPeer(form, place, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)
     {
     }
@@ -28,7 +28,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::LabelPeer> makeLabel(HWND form, const backend::ControlPlace& place)
+std::unique_ptr<backend::LabelPeer> backend::makeLabel(WindowPeer& window, const ControlPlace& place)
 {
-    return std::make_unique<LabelPeer>(form, place);
+    return makeChild<Win32LabelPeer>(window, place);
 }

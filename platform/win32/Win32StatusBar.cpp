@@ -10,9 +10,9 @@ namespace {
 // its width rather than the simple mode, since only a part's text can be read
 // back through WM_GETTEXT, as other programs (and our tests) read it. It keeps
 // the system's status-bar font it was made with.
-class StatusBarPeer : public ChildPeer<backend::StatusBarPeer> {
+class Win32StatusBarPeer : public ChildPeer<backend::StatusBarPeer> {
 public:
-    StatusBarPeer(HWND form, const backend::ControlPlace& place)
+    Win32StatusBarPeer(backend::WindowPeer& form, const backend::ControlPlace& place)
         : ChildPeer(form, place, STATUSCLASSNAMEW, SBARS_SIZEGRIP, 0, false)
     {
         int wholeWidth = -1;
@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<backend::StatusBarPeer> makeStatusBar(HWND form, const backend::ControlPlace& place)
+std::unique_ptr<backend::StatusBarPeer> backend::makeStatusBar(WindowPeer& window, const ControlPlace& place)
 {
-    return std::make_unique<StatusBarPeer>(form, place);
+    return makeChild<Win32StatusBarPeer>(window, place);
 }

@@ -147,13 +147,6 @@ public:
             tabOrder.push_back(&headless::controlOf(peer->handle()));
     }
 
-    std::unique_ptr<backend::LabelPeer> createLabel(const backend::ControlPlace& place) override;
-    std::unique_ptr<backend::EditPeer> createEdit(
-        const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped) override;
-    std::unique_ptr<backend::ImagePeer> createImage(
-        const backend::ControlPlace& place, const RgbImage& picture) override;
-    std::unique_ptr<backend::StatusBarPeer> createStatusBar(const backend::ControlPlace& place) override;
-
     void inputArriving() { m_events.inputArriving(); }
 
     // Delivers the frame if it is due; returns whether it did.
@@ -169,12 +162,14 @@ public:
     std::optional<Clock::time_point> frameDue;
 };
 
-// One peer class per kind, each a record the tests read through headless::Control.
+// A kind's peer, a record the tests read through headless::Control: the
+// kind's own setters over what every control records. A kind with no setters
+// of its own is a HeadlessControl<ItsPeer> as it is.
 template <class Peer> class HeadlessControl : public Peer, public headless::Control {
 public:
-    HeadlessControl(HeadlessWindow& window, headless::ControlKind kind, const backend::ControlPlace& place)
-        : headless::Control(kind, place, [&window] { window.inputArriving(); })
-        , m_window(window)
+    HeadlessControl(backend::WindowPeer& window, const backend::ControlPlace& place)
+        : headless::Control(place, [&window] { static_cast<HeadlessWindow&>(window).inputArriving(); })
+        , m_window(static_cast<HeadlessWindow&>(window))
     {
         m_window.controls.push_back(this);
     }
@@ -215,34 +210,6 @@ public:
         focusControl = &headless::controlOf(control.handle());
     }
 };
-
-std::unique_ptr<backend::LabelPeer> HeadlessWindow::createLabel(const backend::ControlPlace& place)
-{
-    return std::make_unique<HeadlessLabel>(*this, headless::ControlKind::Label, place);
-}
-
-std::unique_ptr<backend::EditPeer> HeadlessWindow::createEdit(
-    const backend::ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
-{
-    auto edit = std::make_unique<HeadlessTextControl<backend::EditPeer>>(*this, headless::ControlKind::Edit, place);
-    edit->setOnTyped(std::move(onTyped));
-    return edit;
-}
-
-std::unique_ptr<backend::ImagePeer> HeadlessWindow::createImage(
-    const backend::ControlPlace& place, const RgbImage& picture)
-{
-    auto image = std::make_unique<HeadlessControl<backend::ImagePeer>>(*this, headless::ControlKind::Image, place);
-    image->pictureWidth = picture.width;
-    image->pictureHeight = picture.height;
-    return image;
-}
-
-std::unique_ptr<backend::StatusBarPeer> HeadlessWindow::createStatusBar(const backend::ControlPlace& place)
-{
-    return std::make_unique<HeadlessTextControl<backend::StatusBarPeer>>(
-        *this, headless::ControlKind::StatusBar, place);
-}
 
 // ---- The event loop -----------------------------------------------------------
 
@@ -370,9 +337,8 @@ bool run(const std::function<bool()>& done, std::chrono::milliseconds limit)
 
 namespace headless {
 
-Control::Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving)
-    : kind(controlKind)
-    , place(made)
+Control::Control(const backend::ControlPlace& made, std::function<void()> inputArriving)
+    : place(made)
     , visible(made.visible)
     , m_inputArriving(std::move(inputArriving))
 {
@@ -516,6 +482,34 @@ std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<v
 std::unique_ptr<WindowPeer> createWindow(const WindowDescription& description, WindowEvents& events)
 {
     return std::make_unique<HeadlessWindow>(description, events);
+}
+
+// One maker for each kind of control.
+
+std::unique_ptr<LabelPeer> makeLabel(WindowPeer& window, const ControlPlace& place)
+{
+    return std::make_unique<HeadlessLabel>(window, place);
+}
+
+std::unique_ptr<EditPeer> makeEdit(
+    WindowPeer& window, const ControlPlace& place, std::function<void(AnsiString typed)> onTyped)
+{
+    auto edit = std::make_unique<HeadlessTextControl<EditPeer>>(window, place);
+    edit->setOnTyped(std::move(onTyped));
+    return edit;
+}
+
+std::unique_ptr<ImagePeer> makeImage(WindowPeer& window, const ControlPlace& place, const RgbImage& picture)
+{
+    auto image = std::make_unique<HeadlessControl<ImagePeer>>(window, place);
+    image->pictureWidth = picture.width;
+    image->pictureHeight = picture.height;
+    return image;
+}
+
+std::unique_ptr<StatusBarPeer> makeStatusBar(WindowPeer& window, const ControlPlace& place)
+{
+    return std::make_unique<HeadlessTextControl<StatusBarPeer>>(window, place);
 }
 
 } // namespace backend

@@ -14,12 +14,13 @@
 
 namespace headless {
 
-enum class ControlKind { Label, Edit, Image, StatusBar };
-
 // A control's peer: what the core last told it.
 class Control {
 public:
-    ControlKind kind;
+    virtual ~Control() = default;
+    // Whether the core made it as that kind: is<backend::EditPeer>().
+    template <class Peer> bool is() const { return dynamic_cast<const Peer*>(this) != nullptr; }
+
     backend::ControlPlace place; // as made
     bool visible = true;
     std::string text; // a label's caption, an edit's or the status line's text
@@ -36,7 +37,9 @@ public:
     void type(const AnsiString& typed) const;
 
 protected:
-    Control(ControlKind controlKind, const backend::ControlPlace& made, std::function<void()> inputArriving);
+    Control(const backend::ControlPlace& made, std::function<void()> inputArriving);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
     std::function<void()> m_inputArriving;
     std::function<void(AnsiString)> m_onTyped;
 };

@@ -188,7 +188,7 @@ TEST_CASE("the keyboard stops at the edits only, in their stored tab order")
     for (const TControl* each : form->Controls()) {
         INFO(each->Name);
         const headless::Control& peer = peerOf(*each);
-        CHECK(peer.place.takesFocus == (peer.kind == headless::ControlKind::Edit));
+        CHECK(peer.place.takesFocus == peer.is<backend::EditPeer>());
     }
 }
 
@@ -201,5 +201,5 @@ TEST_CASE("the status line alone follows the window's bottom edge")
             = each == form->StatusBar1 ? backend::Anchoring::BottomEdge : backend::Anchoring::None;
         CHECK(peerOf(*each).place.anchoring == expected);
     }
-    CHECK(peerOf(*form->StatusBar1).kind == headless::ControlKind::StatusBar);
+    CHECK(peerOf(*form->StatusBar1).is<backend::StatusBarPeer>());
 }
