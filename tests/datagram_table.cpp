@@ -101,7 +101,8 @@ int main(int argc, char** argv)
         } else if (args.size() == 4 && args[0] == "send") {
             send(caseNumber(readDatagramCases(args[1]), argv[3]).payload, argv[4]);
         } else if (args.size() == 3 && args[0] == "payload") {
-            const std::string& payload = caseNumber(readDatagramCases(args[1]), argv[3]).payload;
+            // A copy: the cases read here last only to the end of the line.
+            const std::string payload = caseNumber(readDatagramCases(args[1]), argv[3]).payload;
             std::fwrite(payload.data(), 1, payload.size(), stdout);
         } else if (args.size() == 3 && args[0] == "send-text") {
             send(args[1], argv[3]);
