@@ -73,9 +73,10 @@ rss=$(rss_kb)
 echo "resident memory: idle $idle kB, peak $peak kB during the flood"
 [ $((peak - idle)) -le "$margin_kb" ] || fail "memory grew by $((peak - idle)) kB under the flood"
 
-[ "$(field_text 1)" = "on" ] || fail "message field: expected the last datagram's on"
+last_shows() { [ "$(field_text 1)" = "on" ]; }
+eventually last_shows || fail "message field: expected the last datagram's on"
 [ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
-bulb_lit || fail "the bulb is not lit after the last datagram's on"
+eventually bulb_lit || fail "the bulb is not lit after the last datagram's on"
 
 # A second flood, sized by time rather than count so that it outlasts the
 # close request on any machine; mid-way the window is closed through the

@@ -45,7 +45,7 @@ if ! grows "$client_w" "$stored_w" || ! grows "$client_h" "$stored_h"; then
     fail "client area ${client_w}x$client_h is not ${stored_w}x$stored_h grown for $dpi dpi"
 fi
 
-send() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
+send() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; }
 shot() {
     import -window root "$work/$1.png"
     [ -z "$shots" ] || convert "$work/$1.png" -crop "${outer_w}x$outer_h+192+107" +repage "$shots/$1-$dpi-dpi.png"
@@ -55,12 +55,15 @@ client="${client_w}x$client_h+$client_x+$client_y"
 shot start
 [ "$(yellow_pixels "$work/start.png")" -eq 0 ] || fail "the bulb is lit before any command"
 send "on"
-shot on
 # All of the lit bulb's yellow glass shows, and all of it inside the client area.
 whole=$(yellow_pixels "$lit_picture")
-on_screen=$(yellow_pixels "$work/on.png")
+bulb_shows() {
+    shot on
+    on_screen=$(yellow_pixels "$work/on.png")
+    [ $((on_screen * 100)) -ge $((whole * 95)) ]
+}
+eventually bulb_shows || fail "only $on_screen of the bulb's $whole yellow pixels show"
 inside=$(yellow_pixels "$work/on.png" "$client")
-[ $((on_screen * 100)) -ge $((whole * 95)) ] || fail "only $on_screen of the bulb's $whole yellow pixels show"
 [ "$inside" -eq "$on_screen" ] || fail "$((on_screen - inside)) yellow pixels outside the client area"
 # The message field, where it is at this resolution.
 [ "$(field_text $((120 * dpi / 120)) $((51 * dpi / 120)))" = "on" ] || fail "message field: expected on"

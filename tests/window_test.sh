@@ -44,7 +44,7 @@ has_icon_name() { # title
 }
 has_icon_name "$(basename "$program")"
 
-send() { printf '%b' "$1" | nc -u -w0 127.0.0.1 4000; sleep 0.3; }
+send() { printf '%b' "$1" | nc -u -w0 127.0.0.1 4000; }
 # A screenshot of the screen, and one of the window alone, frame and all.
 shot() {
     import -window root "$work/$1.png"
@@ -53,60 +53,64 @@ shot() {
 # How many pixels of the bulb's place are the lit glass's yellow.
 yellow() { yellow_pixels "$work/$1.png" "52x54+$((client_x + 295))+$((client_y + 30))"; }
 
+# Checks that wait for the datagram just sent to show.
+lit() { shot "$1" && [ "$(yellow "$1")" -ge 200 ]; }
+dark() { shot "$1" && [ "$(yellow "$1")" -eq 0 ]; }
+shows() { [ "$(field_text "$1")" = "$2" ]; } # row text
+
 shot start
 [ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"
 # The "on" picture is taken before any field is clicked, so it shows the
 # window as it opens: the port field focused, nothing selected.
 send "on"
-shot on
-[ "$(yellow on)" -ge 200 ] || fail "the bulb is not lit after on: $(yellow on) yellow pixels"
-[ "$(field_text 1)" = "on" ] || fail "message field: expected on, got '$(field_text 1)'"
-[ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
+eventually lit on || fail "the bulb is not lit after on: $(yellow on) yellow pixels"
+shows 1 on || fail "message field: expected on, got '$(field_text 1)'"
+shows 2 127.0.0.1 || fail "sender field: expected 127.0.0.1"
 send "hello"
-[ "$(field_text 1)" = "hello" ] || fail "message field: expected hello, got '$(field_text 1)'"
-shot hello
-[ "$(yellow hello)" -ge 200 ] || fail "a plain message put the bulb out"
+eventually shows 1 hello || fail "message field: expected hello, got '$(field_text 1)'"
+lit hello || fail "a plain message put the bulb out"
 send "OFF"
-shot off
-[ "$(yellow off)" -eq 0 ] || fail "the bulb is still lit after OFF"
-[ "$(field_text 0)" = "4000" ] || fail "port field: expected 4000"
+eventually dark off || fail "the bulb is still lit after OFF"
+shows 0 4000 || fail "port field: expected 4000"
 
 # "on" and a line feed is no command, and the line feed shows: a copy of the
 # field carries its symbol (the control picture, or ^J where the font has
 # none), never the raw byte.
-send "on\n"
-field_text 1 >/dev/null
-timeout 5 xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
 printf 'on\342\220\212' >"$work/picture"
 printf 'on^J' >"$work/caret"
-cmp -s "$work/copied" "$work/picture" || cmp -s "$work/copied" "$work/caret" ||
-    fail "copy of on + line feed: $(od -An -c "$work/copied")"
-shot line-feed
-[ "$(yellow line-feed)" -eq 0 ] || fail "on + line feed lit the bulb"
+copies_line_feed() {
+    field_text 1 >/dev/null
+    timeout 5 xclip -selection clipboard -o >"$work/copied" 2>/dev/null || true
+    cmp -s "$work/copied" "$work/picture" || cmp -s "$work/copied" "$work/caret"
+}
+send "on\n"
+eventually copies_line_feed || fail "copy of on + line feed: $(od -An -c "$work/copied")"
+dark line-feed || fail "on + line feed lit the bulb"
 
 # A long message shows its start: a click at the field's left edge lands
 # before the first character, so a letter typed there comes first.
 long="Wide start: a quick brown fox jumps over the lazy dog and runs far off"
+# Its arrival is told by the status bar's count, as reading the field would
+# scroll it.
+status_bar() {
+    import -window "$window" "$work/client.png"
+    convert "$work/client.png" -gravity South -crop 0x16+0+0 +repage rgb:- | md5sum
+}
+counted=$(status_bar)
+recounted() { [ "$(status_bar)" != "$counted" ]; }
 send "$long"
+eventually recounted || fail "long message: the status bar never changed"
 shot long-message
 xdotool mousemove --window "$window" 82 51 click 1
 xdotool key --window "$window" --clearmodifiers X
-[ "$(field_text 1)" = "X$long" ] || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
+shows 1 "X$long" || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
 
 close_window
 
 # A file name beyond Windows-1252 keeps its script in the title: the error box
 # (another program holds UDP 4000) is captioned "Лампа", and so is the
-# window's short name in the task bar. The holder says when it has bound.
-# shellcheck disable=SC2016 # Perl's variables
-perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!";
-    open(my $bound, ">", $ARGV[0]) or die; close($bound); sleep 60' "$work/bound" &
-holder=$!
-for _ in $(seq 100); do
-    [ -e "$work/bound" ] && break
-    sleep 0.1
-done
-[ -e "$work/bound" ] || fail "the port holder did not bind UDP 4000"
+# window's short name in the task bar.
+hold_port
 cp "$program" "$work/ЛАМПА"
 # Started with no locale, as cron, env -i or a minimal root's shell starts
 # it: the titles must not depend on the caller's.

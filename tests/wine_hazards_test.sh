@@ -131,9 +131,7 @@ lamp=""
 # ---- A file name beyond Windows-1252 ---------------------------------------
 # Another program holds UDP 4000, so that the program shows its error box,
 # captioned with its title; the box is found by that caption.
-perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
-holder=$!
-sleep 0.3
+hold_port
 mkdir "$work/renamed"
 for named in "ЛАМПА.exe|Лампа" "ÜdpLämpe.exe|Üdplämpe"; do
     file=${named%|*} title=${named#*|}

@@ -260,9 +260,7 @@ lamp=""
 
 # Another program holds UDP 4000: the error box names Windows Sockets' code,
 # and once it is answered the window opens all the same.
-perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!"; sleep 120' &
-holder=$!
-sleep 0.3
+hold_port
 "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 main_caption=$caption

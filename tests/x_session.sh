@@ -116,6 +116,33 @@ field_text() { # row | x y
     [ "$text" = "$marker" ] || printf %s "$text"
 }
 
+# Runs a check until it holds, for up to 5 s (stretched by the wait factor):
+# the program shows a datagram within a frame, but a loaded machine can hold
+# that frame back well past any fixed pause.
+eventually() { # command [arguments]
+    for _ in $(seq $((50 * wait_factor))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Another program holds UDP 4000 until killed; returns once it has bound, so
+# that the program started next is sure to find the port taken. Sets $holder.
+hold_port() {
+    rm -f "$work/bound"
+    # shellcheck disable=SC2016 # Perl's variables
+    perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die; bind($s, sockaddr_in(4000, INADDR_ANY)) or die "bind: $!";
+        open(my $bound, ">", $ARGV[0]) or die; close($bound); sleep 120' "$work/bound" &
+    holder=$!
+    for _ in $(seq $((100 * wait_factor))); do
+        [ -e "$work/bound" ] && return 0
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the port holder did not bind UDP 4000"
+}
+
 # Left, top, width and height of a window on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
