@@ -42,10 +42,9 @@ cd ..
 
 # The packages: the Debian package (lintian, the validators, installed, run and
 # removed with apt in a throwaway root) and the Windows zip and installer (run
-# under Wine), made by scripts/package.sh as the tests' fixture. The shipped
-# 32-bit exe and installer in an emulated i386 machine (ctest -L emulated)
-# are not run here yet: the guest's Wine does not finish its first start in
-# the time a run has (docs/testing.md).
+# under Wine), made by scripts/package.sh as the tests' fixture; then the
+# shipped 32-bit exe and installer themselves, in an emulated i386 machine
+# where this one runs no 32-bit code (emulated).
 cd build
-ctest --output-on-failure --label-regex package
+ctest --output-on-failure --label-regex 'package|emulated'
 cd ..
