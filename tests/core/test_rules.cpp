@@ -167,11 +167,11 @@ TEST_CASE("IntToStr, alone and joined with text on either side")
     CHECK(AnsiString("error ") + IntToStr(-1) == "error -1");
 }
 
+// What a number joined with Text gives, where the join compiles. (Kept off a
+// requires-expression, which Debian 12's and 13's clang-format lay out apart.)
+template <typename Text> using JoinedWith = decltype(IntToStr(7) + std::declval<Text>());
 template <typename Text>
-concept JoinsWith = requires(Text&& text)
-{
-    IntToStr(7) + std::forward<Text>(text);
-};
+concept JoinsWith = std::is_convertible_v<JoinedWith<Text>, AnsiString>;
 
 TEST_CASE("a number joined with text that is not a literal holds its own copy of it")
 {
@@ -185,7 +185,7 @@ TEST_CASE("a number joined with text that is not a literal holds its own copy of
     std::string other(40, 'y'); // reuses the freed block, were it still read
     CHECK(AnsiString(fromTemporary) == "7" + std::string(40, 'x'));
 
-    Property<AnsiString> status { [] {}, " bytes received, and more text than fits inline" };
+    Property<AnsiString> status { [] { /* no owner to tell */ }, " bytes received, and more text than fits inline" };
     status = IntToStr(65507) + status.get().c_str();
     CHECK(status.get() == "65507 bytes received, and more text than fits inline");
 }
