@@ -27,8 +27,8 @@ public:
     void close();
     bool isOpen() const { return m_handle != kNoHandle; }
     // What backend::watchSocket watches: on Linux the socket's descriptor; on
-    // Windows an event that the socket's receiver thread sets while datagrams
-    // wait in its ring.
+    // Windows a synchronization timer that the socket's receiver thread makes
+    // due while datagrams wait in its ring (at most once a frame in a flood).
     std::intptr_t handle() const { return m_handle; }
 
     // Reads up to count (at most kMaxBatch) waiting datagrams, each whole, in

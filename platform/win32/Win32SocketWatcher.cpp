@@ -4,12 +4,12 @@
 
 namespace {
 
-// The socket's receiver thread sets the socket's event (UdpSocket::handle())
-// while datagrams wait in its ring, and the message loop waits on it beside
-// the window messages. Each time it is set, the core takes one batch; the loop
-// then serves the windows (input, painting, timers) before the next. So the
-// window stays served however fast datagrams come, and the GUI thread wakes
-// once per batch, never once per datagram.
+// The socket's receiver thread makes the socket's wake (UdpSocket::handle(), a
+// synchronization timer) due while datagrams wait in its ring, and the message
+// loop waits on it beside the window messages. Each time it is due, the core
+// takes one batch; the loop then serves the windows (input, painting, timers)
+// before the next. So the window stays served however fast datagrams come,
+// and the GUI thread wakes once per batch, never once per datagram.
 class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
@@ -29,19 +29,21 @@ public:
         if (m_wait)
             m_wait->setArmed(false);
     }
-    // The core disarms only after a nested loop's wait took the event's
-    // signal, and no receive has run since to set it again for the datagrams
-    // that wait: set here, so that the loop takes them.
+    // The core disarms only after a nested loop's wait took the wake's
+    // signal, and no receive has run since to make it due again for the
+    // datagrams that wait: made due here, at once, so that the loop takes them.
     void rearm() override
     {
         if (!m_wait)
             return;
         m_wait->setArmed(true);
-        SetEvent(m_event);
+        LARGE_INTEGER now;
+        now.QuadPart = -1; // relative, in units of 100 ns
+        SetWaitableTimer(m_event, &now, 0, nullptr, nullptr, FALSE);
     }
 
 private:
-    HANDLE m_event; // the socket's, which outlives the watch
+    HANDLE m_event; // the socket's wake, which outlives the watch
     std::unique_ptr<LoopWait> m_wait;
 };
 

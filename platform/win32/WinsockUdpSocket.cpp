@@ -8,11 +8,15 @@
 // GUI thread that wakes for each datagram pays the wait and the look on top
 // of the read. A thread blocked in recvfrom pays the read alone, as the
 // plainest receive loop does, and keeps what it read in a bounded ring; the
-// GUI thread is woken once while the ring holds datagrams it has not taken,
-// never once per datagram, and takes them a batch at a time. While the ring
-// is full the thread waits, and the socket's own buffer drops the newest.
+// GUI thread takes them a batch at a time, and is woken at most once a frame
+// while datagrams keep coming: the first datagram after a quiet spell wakes
+// it at once, and one that comes within a frame of the last time the GUI
+// thread emptied the ring wakes it when that frame is over, with all that came
+// meanwhile. While the ring is full the thread waits, and the socket's own
+// buffer drops the newest.
 
 #include "DatagramRing.h"
+#include "MonotonicTime.h"
 #include "UdpSocket.h"
 
 #include <process.h>
@@ -35,6 +39,24 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingDatagrams = 4096;
 
+// The form shows what changed at most once a frame (16 ms), so waking the GUI
+// thread more often only adds waits, looks at the queue and, under Wine,
+// requests to its server, which the receiver thread's reads then queue
+// behind: at 2,000 datagrams a second a wake per datagram cost the GUI thread
+// five such requests for each one read.
+constexpr std::chrono::nanoseconds kWakeInterval = std::chrono::milliseconds(16);
+
+// Makes the wake due after the delay, at once when it is not positive. The
+// wake is a synchronization timer: the GUI thread's wait that wakes for it
+// also resets it.
+void wakeAfter(HANDLE wake, std::chrono::nanoseconds delay)
+{
+    LARGE_INTEGER due;
+    // Relative due times are negative, in units of 100 ns; -1 is at once.
+    due.QuadPart = -std::max<long long>(1, delay.count() / 100);
+    SetWaitableTimer(wake, &due, 0, nullptr, nullptr, FALSE);
+}
+
 // Closes the socket and gives back its use of Windows Sockets; keeps the
 // error code of the step that failed.
 int failWith(SOCKET socket)
@@ -53,8 +75,7 @@ struct Receiver {
     explicit Receiver(SOCKET socket)
         : socket(socket)
         , ring(kRingBytes, kRingDatagrams)
-        // Auto-reset: the GUI thread's wait that wakes for it also resets it.
-        , wake(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+        , wake(CreateWaitableTimerW(nullptr, FALSE, nullptr))
         , room(CreateEventW(nullptr, FALSE, FALSE, nullptr))
     {
     }
@@ -72,10 +93,11 @@ struct Receiver {
 
     SOCKET socket;
     std::unique_ptr<char[]> scratch = std::make_unique_for_overwrite<char[]>(UdpSocket::kMaxDatagram);
-    SRWLOCK lock = SRWLOCK_INIT; // over ring, taken and wakePending
+    SRWLOCK lock = SRWLOCK_INIT; // over ring, taken, wakePending and emptied
     DatagramRing ring;
     std::size_t taken = 0; // the oldest datagrams, handed to the GUI thread by the last receive
     bool wakePending = false; // set, and not yet answered by a receive that took all
+    std::chrono::nanoseconds emptied {}; // when a receive last took all (systemMonotonicTime)
     bool waitingForRoom = false; // the thread, until a receive makes room
     HANDLE wake;
     HANDLE room;
@@ -115,15 +137,22 @@ unsigned __stdcall receiveLoop(void* argument)
             Sleep(1);
             continue;
         }
-        bool wakeNow = false;
+        bool wakes = false;
+        std::chrono::nanoseconds emptied {};
         AcquireSRWLockExclusive(&receiver.lock);
         if (receiver.ring.push({ receiver.scratch.get(), static_cast<std::size_t>(size) },
                 { ntohl(from.sin_addr.s_addr), ntohs(from.sin_port) })
-            && !receiver.wakePending)
-            receiver.wakePending = wakeNow = true;
+            && !receiver.wakePending) {
+            receiver.wakePending = wakes = true;
+            emptied = receiver.emptied;
+        }
         ReleaseSRWLockExclusive(&receiver.lock);
-        if (wakeNow)
-            SetEvent(receiver.wake);
+        if (wakes) {
+            // A clock that went back counts as a quiet spell, as the form's does.
+            const auto since = systemMonotonicTime() - emptied;
+            const bool quiet = since < std::chrono::nanoseconds::zero() || since >= kWakeInterval;
+            wakeAfter(receiver.wake, quiet ? std::chrono::nanoseconds::zero() : kWakeInterval - since);
+        }
     }
 }
 
@@ -212,7 +241,7 @@ void UdpSocket::close()
 }
 
 // Takes the oldest datagrams off the ring, without a call to the system unless
-// some are left behind: then the wake is set again at once, so that the loop
+// some are left behind: then the wake is made due at once, so that the loop
 // comes back for them after serving the window.
 int UdpSocket::receive(int count)
 {
@@ -227,12 +256,14 @@ int UdpSocket::receive(int count)
         { receiver.ring.count(), static_cast<std::size_t>(std::max(count, 0)), static_cast<std::size_t>(kMaxBatch) });
     const bool more = receiver.ring.count() > receiver.taken;
     receiver.wakePending = more;
+    if (!more)
+        receiver.emptied = systemMonotonicTime();
     const bool makesRoom = receiver.waitingForRoom && receiver.hasRoom();
     if (makesRoom)
         receiver.waitingForRoom = false;
     ReleaseSRWLockExclusive(&receiver.lock);
     if (more)
-        SetEvent(receiver.wake);
+        wakeAfter(receiver.wake, std::chrono::nanoseconds::zero());
     if (makesRoom)
         SetEvent(receiver.room);
     return static_cast<int>(receiver.taken);

@@ -105,13 +105,16 @@ public:
     {
         armed = true;
 #ifdef _WIN32
-        // The socket's event resets when a wait wakes for it, as the nested
-        // loop's did: set again for the datagrams that wait.
-        SetEvent(reinterpret_cast<HANDLE>(socket));
+        // The socket's wake (a synchronization timer) resets when a wait wakes
+        // for it, as the nested loop's did: made due again, at once, for the
+        // datagrams that wait.
+        LARGE_INTEGER now;
+        now.QuadPart = -1; // relative, in units of 100 ns
+        SetWaitableTimer(reinterpret_cast<HANDLE>(socket), &now, 0, nullptr, nullptr, FALSE);
 #endif
     }
 
-    const std::intptr_t socket; // a descriptor; on Windows the socket's event
+    const std::intptr_t socket; // a descriptor; on Windows the socket's wake
     const std::function<void()> onReadable;
     bool stopped = false;
     bool armed = true;

@@ -590,3 +590,41 @@ TEST_CASE("a wake announces at most the batch's count, and about the batch's tim
         }
     }
 }
+
+#ifdef _WIN32
+TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a datagram")
+{
+    // A datagram every 2 ms, sent from a thread of the test's while the loop
+    // runs here: 8 a frame, fewer than a batch holds. A wake comes either a
+    // frame after the ring was last emptied, or at once for what a full batch
+    // left behind; so, however slowly this machine runs the stream, the wakes
+    // are at most one a frame of the time it took, plus one a full batch.
+    constexpr int kDatagrams = 200;
+    constexpr auto kFrame = 16ms;
+    ListeningForm lamp;
+    WakeSizes wakes(lamp);
+    const auto started = std::chrono::steady_clock::now();
+    // A Windows thread: this toolchain's C++ library has no std::thread.
+    const auto send = [](void* argument) -> DWORD {
+        const ListeningForm& lamp = *static_cast<const ListeningForm*>(argument);
+        for (int i = 0; i < kDatagrams; ++i) {
+            lamp.sender.send("d" + std::to_string(i), lamp.port);
+            Sleep(2);
+        }
+        return 0;
+    };
+    HANDLE sender = CreateThread(nullptr, 0, send, &lamp, 0, nullptr);
+    REQUIRE(sender);
+    const bool all = headless::runEventLoopUntil([&] { return lamp.handled == kDatagrams; }, 20000ms);
+    WaitForSingleObject(sender, INFINITE);
+    CloseHandle(sender);
+    REQUIRE(all);
+    const auto took = std::chrono::steady_clock::now() - started;
+    const auto frames = static_cast<std::size_t>(took / kFrame) + 1;
+    const auto fullBatches = static_cast<std::size_t>(
+        std::count(wakes.sizes.begin(), wakes.sizes.end(), static_cast<int>(TNMUDP::kBatchLimit)));
+    INFO("wakes: ", wakes.sizes.size(), ", frames: ", frames, ", full batches: ", fullBatches);
+    // One wake a datagram would be about 200.
+    CHECK(wakes.sizes.size() <= frames + fullBatches + 1);
+}
+#endif
