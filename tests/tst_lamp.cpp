@@ -199,6 +199,9 @@ private slots:
     {
         deliver("OFF");
         auto* edit = static_cast<QLineEdit*>(Form1->Edit2->Handle());
+        // The frame that shows "OFF" sets the field's text and so ends a
+        // selection made before it: selected after it, as a person would.
+        QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QStringLiteral("OFF"), 1000);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, "on");
