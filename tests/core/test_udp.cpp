@@ -592,6 +592,20 @@ TEST_CASE("a wake announces at most the batch's count, and about the batch's tim
 }
 
 #ifdef _WIN32
+constexpr int kSteadyStreamDatagrams = 200;
+
+// A Windows thread that sends the steady stream: a named function, as a
+// thread's entry is stdcall on 32-bit Windows, which a lambda cannot be.
+static DWORD WINAPI sendSteadyStream(void* argument)
+{
+    const ListeningForm& lamp = *static_cast<const ListeningForm*>(argument);
+    for (int i = 0; i < kSteadyStreamDatagrams; ++i) {
+        lamp.sender.send("d" + std::to_string(i), lamp.port);
+        Sleep(2);
+    }
+    return 0;
+}
+
 TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a datagram")
 {
     // A datagram every 2 ms, sent from a thread of the test's while the loop
@@ -599,21 +613,13 @@ TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a
     // frame after the ring was last emptied, or at once for what a full batch
     // left behind; so, however slowly this machine runs the stream, the wakes
     // are at most one a frame of the time it took, plus one a full batch.
-    constexpr int kDatagrams = 200;
+    constexpr int kDatagrams = kSteadyStreamDatagrams;
     constexpr auto kFrame = 16ms;
     ListeningForm lamp;
     WakeSizes wakes(lamp);
     const auto started = std::chrono::steady_clock::now();
     // A Windows thread: this toolchain's C++ library has no std::thread.
-    const auto send = [](void* argument) -> DWORD {
-        const ListeningForm& lamp = *static_cast<const ListeningForm*>(argument);
-        for (int i = 0; i < kDatagrams; ++i) {
-            lamp.sender.send("d" + std::to_string(i), lamp.port);
-            Sleep(2);
-        }
-        return 0;
-    };
-    HANDLE sender = CreateThread(nullptr, 0, send, &lamp, 0, nullptr);
+    HANDLE sender = CreateThread(nullptr, 0, sendSteadyStream, &lamp, 0, nullptr);
     REQUIRE(sender);
     const bool all = headless::runEventLoopUntil([&] { return lamp.handled == kDatagrams; }, 20000ms);
     WaitForSingleObject(sender, INFINITE);
