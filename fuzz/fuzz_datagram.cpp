@@ -76,9 +76,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Application->CreateForm(Form1, definition);
     Form1->Show();
     QCoreApplication::processEvents();
-    // The form and the toolkit go before the toolkit's own statics at exit,
-    // which the first paint has made by now.
-    std::atexit([] { Application->tearDown(); });
     return 0;
 }
 

@@ -22,6 +22,7 @@ BELOW = {
     "platform/posix": {"platform/base", "platform/contract", "platform/posix"},
     "platform/qt": {"platform/base", "platform/contract", "platform/qt"},
     "platform/win32": {"platform/base", "platform/contract", "platform/win32"},
+    "platform/winsock": {"platform/base", "platform/contract", "platform/winsock"},
     "platform/core": {"platform/base", "platform/contract", "platform/core"},
     "app": {"platform/base", "platform/contract", "platform/core", "app"},
 }

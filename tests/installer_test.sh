@@ -16,7 +16,9 @@
 # in Add/Remove Programs, its shortcut and its firewall rule as they were.
 # With a certificate given, the uninstaller that the install writes must
 # carry a signature that osslsigncode accepts. Runs in a network namespace of
-# its own, so UDP 4000 is free.
+# its own, so UDP 4000 is free. With INSTALLER_UPGRADES=no the upgrade and
+# the hung copy are left out (the emulated tier's guest, where each Wine
+# process takes many seconds to start; the package tier runs them all).
 # Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe [signer.pem]
 set -eu
 
@@ -129,63 +131,66 @@ start_lamp
 close_window 10
 lamp=""
 
-# An older install, as far as the checks tell: its exe differs from the
-# installer's (a byte more at its end, which Windows ignores) and its entry
-# says 0.9.
-installed=$(sha256sum <"$dir/udplamp.exe")
-make_older() {
-    printf x >>"$dir/udplamp.exe"
-    older=$(sha256sum <"$dir/udplamp.exe")
-    "$WINE" reg add "$key" /v DisplayVersion /d 0.9 /f </dev/null >/dev/null 2>&1 || fail "could not set DisplayVersion"
-}
-# That the older install is still all there after a failed run.
-older_left() { # what-failed
-    [ "$(sha256sum <"$dir/udplamp.exe")" = "$older" ] || fail "$1, yet the older udplamp.exe was changed"
-    [ "$(uninstall_value DisplayVersion)" = "REG_SZ 0.9" ] ||
-        fail "$1, yet the entry in Add/Remove Programs says '$(uninstall_value DisplayVersion)'"
-    [ -n "$(shortcut)" ] || fail "$1, yet the shortcut is gone"
-}
+if [ "${INSTALLER_UPGRADES:-yes}" != no ]; then
+    # An older install, as far as the checks tell: its exe differs from the
+    # installer's (a byte more at its end, which Windows ignores) and its entry
+    # says 0.9.
+    installed=$(sha256sum <"$dir/udplamp.exe")
+    make_older() {
+        printf x >>"$dir/udplamp.exe"
+        older=$(sha256sum <"$dir/udplamp.exe")
+        "$WINE" reg add "$key" /v DisplayVersion /d 0.9 /f </dev/null >/dev/null 2>&1 || fail "could not set DisplayVersion"
+    }
+    # That the older install is still all there after a failed run.
+    older_left() { # what-failed
+        [ "$(sha256sum <"$dir/udplamp.exe")" = "$older" ] || fail "$1, yet the older udplamp.exe was changed"
+        [ "$(uninstall_value DisplayVersion)" = "REG_SZ 0.9" ] ||
+            fail "$1, yet the entry in Add/Remove Programs says '$(uninstall_value DisplayVersion)'"
+        [ -n "$(shortcut)" ] || fail "$1, yet the shortcut is gone"
+    }
 
-# The upgrade while udplamp runs: closed, replaced, the new version recorded.
-make_older
-start_lamp
-"$WINE" "$setup" /S </dev/null >"$work/upgrade.log" 2>&1 || fail "the silent upgrade while udplamp ran failed"
-wait_for_exit 10 "while the upgrade ran"
-[ "$status" -eq 0 ] || fail "exit code $status of the udplamp the upgrade closed"
-lamp=""
-wineserver -w || true
-[ "$(sha256sum <"$dir/udplamp.exe")" = "$installed" ] || fail "the upgrade left the older udplamp.exe in place"
-[ "$(uninstall_value DisplayVersion)" = "REG_SZ $version" ] ||
-    fail "after the upgrade the entry says '$(uninstall_value DisplayVersion)', not $version"
+    # The upgrade while udplamp runs: closed, replaced, the new version recorded.
+    make_older
+    start_lamp
+    "$WINE" "$setup" /S </dev/null >"$work/upgrade.log" 2>&1 || fail "the silent upgrade while udplamp ran failed"
+    wait_for_exit 10 "while the upgrade ran"
+    [ "$status" -eq 0 ] || fail "exit code $status of the udplamp the upgrade closed"
+    lamp=""
+    wineserver -w || true
+    [ "$(sha256sum <"$dir/udplamp.exe")" = "$installed" ] || fail "the upgrade left the older udplamp.exe in place"
+    [ "$(uninstall_value DisplayVersion)" = "REG_SZ $version" ] ||
+        fail "after the upgrade the entry says '$(uninstall_value DisplayVersion)', not $version"
 
-# A copy that cannot close (stopped, as a hung one would be) holds its exe:
-# the upgrade, and the uninstall run in place (_?= makes the uninstaller work
-# itself, not through a copy that returns at once, so that its exit code is
-# the uninstall's), fail with exit code 2 and change nothing.
-make_older
-start_lamp
-kill -STOP "$lamp"
-rm -f "$netsh_commands"
-status=0
-timeout 120 "$WINE" "$setup" /S </dev/null >"$work/hung-upgrade.log" 2>&1 || status=$?
-[ "$status" -eq 2 ] || fail "the silent upgrade past a udplamp that would not close ended with exit code $status, not 2"
-older_left "the upgrade failed"
-# The uninstaller takes the rest of its command line after "_?=" as the
-# folder, unquoted: Wine would quote an argument with a blank in it, a batch
-# file does not.
-printf 'start /wait "" "%s\\udplamp\\uninstall.exe" /S _?=%s\\udplamp\r\nexit /b %%ERRORLEVEL%%\r\n' \
-    "$program_files" "$program_files" >"$work/uninstall-in-place.cmd"
-status=0
-timeout 120 "$WINE" cmd /c "$("$WINE" winepath -w "$work/uninstall-in-place.cmd" 2>/dev/null)" </dev/null \
-    >"$work/hung-uninstall.log" 2>&1 || status=$?
-[ "$status" -eq 2 ] || fail "the silent uninstall past a udplamp that would not close ended with exit code $status, not 2"
-older_left "the uninstall failed"
-[ ! -f "$netsh_commands" ] || fail "the failed runs asked netsh for: $(cat "$netsh_commands")"
-# Let go, it takes the close it was asked for.
-kill -CONT "$lamp"
-wait_for_exit 10 "after it was let go"
-lamp=""
-wineserver -w || true
+    # A copy that cannot close (stopped, as a hung one would be) holds its exe:
+    # the upgrade, and the uninstall run in place (_?= makes the uninstaller work
+    # itself, not through a copy that returns at once, so that its exit code is
+    # the uninstall's), fail with exit code 2 and change nothing.
+    make_older
+    start_lamp
+    kill -STOP "$lamp"
+    rm -f "$netsh_commands"
+    status=0
+    timeout 120 "$WINE" "$setup" /S </dev/null >"$work/hung-upgrade.log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "the silent upgrade past a udplamp that would not close ended with exit code $status, not 2"
+    older_left "the upgrade failed"
+    # The uninstaller takes the rest of its command line after "_?=" as the
+    # folder, unquoted: Wine would quote an argument with a blank in it, a batch
+    # file does not.
+    printf 'start /wait "" "%s\\udplamp\\uninstall.exe" /S _?=%s\\udplamp\r\nexit /b %%ERRORLEVEL%%\r\n' \
+        "$program_files" "$program_files" >"$work/uninstall-in-place.cmd"
+    status=0
+    timeout 120 "$WINE" cmd /c "$("$WINE" winepath -w "$work/uninstall-in-place.cmd" 2>/dev/null)" </dev/null \
+        >"$work/hung-uninstall.log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "the silent uninstall past a udplamp that would not close ended with exit code $status, not 2"
+    older_left "the uninstall failed"
+    [ ! -f "$netsh_commands" ] || fail "the failed runs asked netsh for: $(cat "$netsh_commands")"
+    # Let go, it takes the close it was asked for.
+    kill -CONT "$lamp"
+    wait_for_exit 10 "after it was let go"
+    lamp=""
+    wineserver -w || true
+    upgrades="an upgrade over a running udplamp closed and replaced it; past a hung one, the upgrade and the uninstall failed with exit code 2 and changed nothing; "
+fi
 
 # The uninstall while udplamp runs. The uninstaller copies itself to the
 # temporary folder and returns at once; the copy does the work. wineserver -w
@@ -206,4 +211,4 @@ touch "$netsh_commands"
 tr -d '\r' <"$netsh_commands" | grep -qF "$removal" ||
     fail "the uninstall did not remove the firewall rule: '$(cat "$netsh_commands")'"
 
-echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule${signer:+ and a signed uninstaller}; it ran and closed with exit code 0; an upgrade over a running udplamp closed and replaced it; past a hung one, the upgrade and the uninstall failed with exit code 2 and changed nothing; the silent uninstall closed the running udplamp and removed it all, the rule too"
+echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule${signer:+ and a signed uninstaller}; it ran and closed with exit code 0; ${upgrades:-}the silent uninstall closed the running udplamp and removed it all, the rule too"

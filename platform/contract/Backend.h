@@ -9,7 +9,7 @@
 //
 // Every call is made on the GUI thread. A backend calls back into the core
 // only through the callbacks it is given here (WindowEvents, onReadable,
-// onTyped, releaseForms); the core runs those guarded, so they never throw.
+// onTyped); the core runs those guarded, so they never throw.
 
 #include "FontDescription.h"
 
@@ -30,10 +30,10 @@ namespace backend {
 // program file's path in UTF-8, whatever the system's own spelling (UTF-8
 // bytes on Linux, UTF-16 on Windows). When there is no display to start on,
 // it says so on standard error and ends the program with exit code 1: no
-// error box can be shown there. releaseForms
-// destroys every form; a toolkit that must outlive its windows calls it before
-// it goes, at the latest at the program's exit.
-std::string startToolkit(std::function<void()> releaseForms);
+// error box can be shown there. The forms, and then the toolkit
+// (stopToolkit), go when the thread that started it returns from the
+// program's entry, before any static object is destroyed.
+std::string startToolkit();
 // Whether the toolkit's windows may still be touched (and so destroyed): not
 // once the display has gone.
 bool toolkitRunning();

@@ -25,7 +25,6 @@ public:
     // system's error code.
     int open(int port);
     void close();
-    bool isOpen() const { return m_handle != kNoHandle; }
     // What backend::watchSocket watches: on Linux the socket's descriptor; on
     // Windows a synchronization timer that the socket's receiver thread makes
     // due while datagrams wait in its ring (at most once a frame in a flood).
@@ -46,11 +45,11 @@ public:
     static constexpr std::size_t kMaxDatagram = 65507;
     // Every datagram of a batch stays readable whole, so a batch of the
     // largest needs kMaxBatch times kMaxDatagram bytes, and a flood of mixed
-    // sizes soon reaches every page of every slot. 16 slots are 1 MiB
-    // (1,048,112 bytes), which leaves room within a flood's 2 MB for what the
-    // rest of the program grows by (about 0.4 MB with the largest texts on
-    // show); 32 measured 2.4 MB. One call still reads up to 16 datagrams,
-    // and with 32 slots a flood's wakes read about 12 on average.
+    // sizes soon reaches every page of every slot. 16 slots are 1 MiB, which
+    // leaves room for what the rest of the program grows by within the
+    // flood's memory bound (docs/benchmark.md); more slots would cross it
+    // and buy little, as a flood's wakes seldom fill even 16. How many of
+    // them a wake asks for is the UDP component's choice (TNMUDP's batch).
     static constexpr int kMaxBatch = 16;
 
     struct Batch; // where a receive puts what it read; the system's own layout

@@ -12,6 +12,25 @@ namespace {
 
 TApplication theApplication;
 
+// Where the program's forms and its toolkit end. The application object is
+// static, and statics go at exit in the reverse order of their making: it
+// would go after every static the toolkit made while the program ran, and a
+// toolkit whose windows must go before its own statics (Qt's) would crash.
+// An object of a thread's own storage goes when that thread returns from the
+// program's entry (or calls exit), before any static object whenever that was
+// made. So the GUI thread holds one, made once the toolkit has started, whose
+// end destroys the forms and then the toolkit; the application object's own
+// end finds nothing left to do.
+struct EndOfEntry {
+    TApplication& application;
+    ~EndOfEntry() { application.tearDown(); }
+};
+
+void tearDownWithEntry(TApplication& application)
+{
+    thread_local EndOfEntry end { application };
+}
+
 // Throws any error as the library's exception, the way the error box shows it.
 [[noreturn]] void rethrowAsException(std::exception_ptr error)
 {
@@ -69,7 +88,8 @@ void TApplication::asException(const std::function<void()>& step)
 void TApplication::Initialize()
 {
     asException([this] {
-        m_shownTitle = applicationTitle(backend::startToolkit([this] { tearDown(); }));
+        m_shownTitle = applicationTitle(backend::startToolkit());
+        tearDownWithEntry(*this);
         // The program's own text holds what the ANSI page can of it.
         Title.assignQuietly(utf8ToAnsi(m_shownTitle));
     });

@@ -19,8 +19,9 @@ struct MonotonicClock {
 
     static time_point now() noexcept;
 
-    // Tests put their own time source in place of the system's counter, to
-    // step the time as a broken clock would; nullptr puts the system's back.
+    // Test seam: tests put their own time source in place of the system's
+    // counter, to step the time as a broken clock would; nullptr puts the
+    // system's back.
     using Source = duration (*)();
     static void setSource(Source source) noexcept;
 };

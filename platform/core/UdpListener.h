@@ -49,10 +49,18 @@ public:
     // sizing the next wake's batch from how long this one took: it doubles
     // while a batch is over in time, and shrinks to what fits when one is
     // not, so that with slow handlers a wake still ends after about kBatchTime.
+    // This is the only batch that sizes a wake. What waits below it is
+    // bounded, not batched: on Linux by the kernel's socket buffer; on
+    // Windows first by the receiver thread's ring (4,096 datagrams, 4 MiB;
+    // winsock/WinsockUdpSocket.cpp), which only limits how far the GUI
+    // thread may fall behind before the newest are dropped, and from which a
+    // wake takes this batch, oldest first. That socket spaces its wakes a
+    // frame apart in a steady stream, but a batch that leaves datagrams
+    // behind has it wake again at once, so in a flood this batch sets the pace.
     static constexpr int kBatchLimit = UdpSocket::kMaxBatch;
     static constexpr std::chrono::milliseconds kBatchTime { 2 };
-    // kBatchTime, unless a test widens it to see the count's bound alone on a
-    // system too slow to fill a batch in that time.
+    // Test seam: kBatchTime, unless a test widens it to see the count's bound
+    // alone on a system too slow to fill a batch in that time.
     std::chrono::nanoseconds batchTime = kBatchTime;
     // Every datagram is read whole, up to the largest an IPv4 UDP datagram can carry.
     static constexpr std::size_t kMaxDatagram = UdpSocket::kMaxDatagram;

@@ -28,7 +28,6 @@ struct Toolkit {
     int argc = 1;
     char* argv[2] = { nullptr, nullptr };
     std::unique_ptr<QApplication> application;
-    std::function<void()> releaseForms;
     std::string title;
 };
 
@@ -38,15 +37,6 @@ Toolkit& toolkit()
 {
     static Toolkit& instance = *new Toolkit;
     return instance;
-}
-
-// The toolkit's own statics, made while the program ran, are destroyed at exit
-// in reverse order of their making; the forms and the toolkit must go before
-// any of them. An exit handler registered after the last of them runs first,
-// so it is registered again at each point that may be the last.
-void releaseAtExit()
-{
-    std::atexit([] { toolkit().releaseForms(); });
 }
 
 // The form scales itself to the screen's resolution and lays itself out in
@@ -78,10 +68,9 @@ void storeTitlesInUtf8()
 
 namespace backend {
 
-std::string startToolkit(std::function<void()> releaseForms)
+std::string startToolkit()
 {
     Toolkit& state = toolkit();
-    state.releaseForms = std::move(releaseForms);
     if (!QCoreApplication::instance()) {
         std::error_code error;
         state.programPath = std::filesystem::read_symlink("/proc/self/exe", error).string();
@@ -137,7 +126,6 @@ std::string lowerCase(std::string_view text)
 void runEventLoop()
 {
     QApplication::exec();
-    releaseAtExit();
 }
 
 void quitEventLoop()
@@ -149,7 +137,6 @@ void showErrorBox(std::string_view caption, std::string_view text)
 {
     QMessageBox box(QMessageBox::Critical, utf8ToQString(caption), toQString(text), QMessageBox::Ok);
     box.exec();
-    releaseAtExit();
 }
 
 } // namespace backend

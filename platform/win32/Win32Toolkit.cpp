@@ -26,7 +26,7 @@ void loadDllsFromSystemFolderOnly()
 
 namespace backend {
 
-std::string startToolkit(std::function<void()>)
+std::string startToolkit()
 {
     loadDllsFromSystemFolderOnly();
     // The manifest declares the program aware of the screen's resolution (its

@@ -439,7 +439,7 @@ bool runEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseco
 
 namespace backend {
 
-std::string startToolkit(std::function<void()>)
+std::string startToolkit()
 {
     // Nothing outlives the forms here, so they may go whenever their owner
     // goes; there is always a "display".

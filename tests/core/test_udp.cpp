@@ -592,19 +592,24 @@ TEST_CASE("a wake announces at most the batch's count, and about the batch's tim
 }
 
 #ifdef _WIN32
-constexpr int kSteadyStreamDatagrams = 200;
+namespace {
 
-// A Windows thread that sends the steady stream: a named function, as a
-// thread's entry is stdcall on 32-bit Windows, which a lambda cannot be.
-static DWORD WINAPI sendSteadyStream(void* argument)
+constexpr int kStreamDatagrams = 200;
+
+// A datagram every 2 ms from a Windows thread (this toolchain's C++ library
+// has no std::thread), whose entry must be WINAPI, which a lambda's is not
+// on 32-bit x86.
+DWORD WINAPI sendStream(void* argument)
 {
     const ListeningForm& lamp = *static_cast<const ListeningForm*>(argument);
-    for (int i = 0; i < kSteadyStreamDatagrams; ++i) {
+    for (int i = 0; i < kStreamDatagrams; ++i) {
         lamp.sender.send("d" + std::to_string(i), lamp.port);
         Sleep(2);
     }
     return 0;
 }
+
+} // namespace
 
 TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a datagram")
 {
@@ -613,15 +618,13 @@ TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a
     // frame after the ring was last emptied, or at once for what a full batch
     // left behind; so, however slowly this machine runs the stream, the wakes
     // are at most one a frame of the time it took, plus one a full batch.
-    constexpr int kDatagrams = kSteadyStreamDatagrams;
     constexpr auto kFrame = 16ms;
     ListeningForm lamp;
     WakeSizes wakes(lamp);
     const auto started = std::chrono::steady_clock::now();
-    // A Windows thread: this toolchain's C++ library has no std::thread.
-    HANDLE sender = CreateThread(nullptr, 0, sendSteadyStream, &lamp, 0, nullptr);
+    HANDLE sender = CreateThread(nullptr, 0, sendStream, &lamp, 0, nullptr);
     REQUIRE(sender);
-    const bool all = headless::runEventLoopUntil([&] { return lamp.handled == kDatagrams; }, 20000ms);
+    const bool all = headless::runEventLoopUntil([&] { return lamp.handled == kStreamDatagrams; }, 20000ms);
     WaitForSingleObject(sender, INFINITE);
     CloseHandle(sender);
     REQUIRE(all);

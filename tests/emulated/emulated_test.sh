@@ -66,7 +66,7 @@ else
     tests/emulated/guest_image.sh "$build/emulated"
     echo "the guest was ready after $(($(date +%s) - started)) s"
     cat >"$job/run.sh" <<'EOF'
-WINE_PREFIX_TEMPLATE=/var/lib/udplamp/wine UDPLAMP_WAIT_FACTOR=10 exec sh ./shipped_checks.sh "$1" "$2"
+WINE_PREFIX_TEMPLATE=/var/lib/udplamp/wine UDPLAMP_WAIT_FACTOR=10 INSTALLER_UPGRADES=no exec sh ./shipped_checks.sh "$1" "$2"
 EOF
     tests/emulated/run_guest.sh "$build/emulated" "$job" "$out" || status=$?
     echo "--- the guest's log"

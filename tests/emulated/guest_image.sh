@@ -48,7 +48,7 @@ while read -r _ deb; do
 done <"$root/debootstrap/debpaths"
 
 # What the maintainer scripts would have done that the checks need: the
-# users and groups, /usr/bin/wine and its companions (update-alternatives),
+# users and groups, /usr/bin/wine and its companions and awk (update-alternatives),
 # libwine's zlib1.dll as a Wine builtin (without it no Wine process starts),
 # the dynamic linker's cache, and a loopback host name.
 cp "$root/usr/share/base-passwd/passwd.master" "$root/etc/passwd"
@@ -57,6 +57,8 @@ for stable in "$root"/usr/bin/*-stable; do
     name=$(basename "$stable")
     ln -sf "$name" "$root/usr/bin/${name%-stable}"
 done
+# awk, which the checks use, is another alternative (mawk's).
+ln -sf mawk "$root/usr/bin/awk"
 zlib=$(find "$root/usr/i686-w64-mingw32/lib" -name 'zlib*.dll' | head -n1)
 [ -n "$zlib" ] || { echo "FAIL: no zlib1.dll in the guest's libz-mingw-w64"; exit 1; }
 builtin="$root/usr/lib/i386-linux-gnu/wine/i386-windows/$(basename "$zlib")"

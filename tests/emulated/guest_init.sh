@@ -15,8 +15,13 @@ mount -t tmpfs tmpfs /run
 ip link set lo up
 mkdir -p /tmp/job /tmp/out
 if tar -xf /dev/vdb -C /tmp/job; then
+    # The log also goes to the console as it grows, so that a run the host
+    # stops for taking too long still shows how far it came.
+    : >/tmp/out/log
+    tail -f /tmp/out/log >/dev/ttyS0 2>/dev/null &
     cd /tmp/job && sh ./run.sh /tmp/job /tmp/out >/tmp/out/log 2>&1
     echo $? >/tmp/out/status
+    kill $! 2>/dev/null
 else
     echo "no job on the second disk" >/tmp/out/log
     echo 1 >/tmp/out/status
