@@ -47,9 +47,11 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages osslsigncode openssl"
     # Two builds of the packages compared: diffoscope shows where they differ.
     packages="$packages diffoscope-minimal"
-    # The Debian package is built by dpkg-buildpackage with debhelper (its
-    # autopkgtests run in a throwaway root, which installs autopkgtest itself).
-    packages="$packages debhelper"
+    # The Debian package is built in a clean root that debootstrap makes
+    # (scripts/make-build-root.sh), which installs debhelper and the other
+    # build dependencies itself; its autopkgtests run in a throwaway root,
+    # which installs autopkgtest itself.
+    packages="$packages debootstrap"
     # The Windows program's checks: faketime sets its wall clock back while it
     # runs; wrestool and icotool (icoutils) and xmllint read its manifest and icon.
     packages="$packages faketime icoutils libxml2-utils"

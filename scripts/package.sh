@@ -10,7 +10,12 @@
 #   udplamp-<version>-setup.exe  the same files in an NSIS installer
 # The Windows ones are scripts/package-windows.sh's, from build-win32/, which
 # scripts/build-win32.sh brings up to date first. Run scripts/install-deps.sh once before.
+# Needs root: the Debian package is built in a clean root of its own.
 set -eu
+if [ "$(id -u)" -ne 0 ]; then
+    echo "$0: needs root, to build the Debian package in a clean root (mount namespaces, debootstrap)" >&2
+    exit 1
+fi
 # The files' modes in the packages are the build's, whatever the caller's umask.
 umask 022
 cd "$(dirname "$0")/.."
@@ -52,9 +57,15 @@ fi | tar --null -T - -cf - | tar -xf - -C "$tree"
 (cd "$src" && tar --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
     --mode=u+w,go-w,a+rX --exclude="udplamp-$version/debian" -cf - "udplamp-$version") |
     xz -6 -T1 >"$src/udplamp_$version.orig.tar.xz"
-(cd "$tree" && dpkg-buildpackage -us -uc -J2) >"$build/dpkg-buildpackage.log" 2>&1 || {
+# Built in a throwaway root over a clean Debian of this machine's release that
+# holds build-essential alone (made once and kept in build-package/root/):
+# apt-get build-dep installs what debian/control asks for and nothing else is
+# there, so that a missing build dependency fails here and not on a buildd.
+scripts/make-build-root.sh "$build/root"
+tests/throwaway_root.sh --over "$build/root/system" \
+    scripts/build-deb-in-root.sh "$(pwd -P)/$build/root" "$(pwd -P)/$tree" >"$build/dpkg-buildpackage.log" 2>&1 || {
     tail -n 40 "$build/dpkg-buildpackage.log" >&2
-    echo "dpkg-buildpackage failed: $build/dpkg-buildpackage.log" >&2
+    echo "the build in the clean root failed: $build/dpkg-buildpackage.log" >&2
     exit 1
 }
 # The source package, the program's package, its debugging symbols, and the

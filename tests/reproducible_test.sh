@@ -29,6 +29,12 @@ rm -rf "$scratch"
 copy=$scratch/udplamp
 mkdir -p "$copy"
 tar -C "$top" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./.cache -cf - . | tar -C "$copy" -xf -
+# The clean root the Debian package is built in, shared rather than made
+# again: hard links, as it is only read and apt only adds files to its caches.
+if [ -d build-package/root/system ]; then
+    mkdir -p "$copy/build-package"
+    cp -al build-package/root "$copy/build-package/root"
+fi
 
 # What differs from the first build's surroundings, whoever calls.
 if [ "$(umask)" = 0002 ]; then mask=022; else mask=002; fi

@@ -8,13 +8,27 @@
 # path (so that paths into it stay valid); /dev, /proc and /sys are the
 # host's, /run and /tmp empty. Needs root (mount namespaces, overlayfs) and a
 # root that is a mount point (not a plain chroot into a folder).
-# Usage: throwaway_root.sh command [argument...]
+#   --over FOLDER  the overlay lies over FOLDER, another system's root (a
+#                  Debian made by debootstrap), instead of this machine's; it
+#                  gets this machine's name resolution, as it shares its
+#                  network, and FOLDER itself stays as it was
+# Usage: throwaway_root.sh [--over FOLDER] command [argument...]
 set -eu
 
 refuse() {
     echo "throwaway_root.sh: $*" >&2
     exit 1
 }
+
+below=/
+if [ "${1:-}" = --over ]; then
+    [ $# -ge 3 ] || refuse "--over needs a folder and a command"
+    [ -x "$2/bin/sh" ] || refuse "$2 is no system's root (it has no /bin/sh)"
+    below=$(realpath "$2")
+    shift 2
+    # Passed on to the new namespace below as it came.
+    set -- --over "$below" "$@"
+fi
 
 # The current directory's tree is the host's own inside: a tree that holds the
 # system's own folders would put the host's system back under the command.
@@ -37,6 +51,7 @@ if [ "${THROWAWAY_ROOT_NAMESPACE:-}" != "$here" ] || [ "$here" = "$caller" ]; th
         sh -c 'THROWAWAY_ROOT_NAMESPACE=$(readlink /proc/self/ns/mnt) exec "$0" "$@"' "$0" "$@"
 fi
 unset THROWAWAY_ROOT_NAMESPACE
+[ "${1:-}" != --over ] || shift 2
 
 # Every mount from here on is a slave: the caller's mounts reach it, but
 # nothing mounted or unmounted here reaches the caller, even where its root
@@ -58,14 +73,21 @@ trap 'exit 143' TERM
 mount -t tmpfs throwaway "$scratch"
 mkdir "$scratch/changes" "$scratch/work" "$scratch/root"
 root=$scratch/root
-mount -t overlay throwaway -o "lowerdir=/,upperdir=$scratch/changes,workdir=$scratch/work" "$root"
+mount -t overlay throwaway -o "lowerdir=$below,upperdir=$scratch/changes,workdir=$scratch/work" "$root"
 for shared in /dev /sys; do
+    mkdir -p "$root$shared"
     mount --rbind "$shared" "$root$shared"
     mount --make-rslave "$root$shared"
 done
+mkdir -p "$root/proc" "$root/run" "$root/tmp"
 mount -t proc proc "$root/proc"
 mount -t tmpfs run "$root/run"
 mount -t tmpfs tmp "$root/tmp"
+if [ "$below" != / ] && [ -e /etc/resolv.conf ]; then
+    mkdir -p "$root/etc"
+    rm -f "$root/etc/resolv.conf"
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+fi
 mkdir -p "$root$top"
 mount --bind "$top" "$root$top"
 mount --make-slave "$root$top"

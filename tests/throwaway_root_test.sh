@@ -4,7 +4,8 @@
 # a folder that holds the system's own folders it refuses (and nothing is
 # written there), with its namespace variable already set or its caller's
 # root mounted shared it leaves the caller's mounts as they were, interrupted
-# it leaves no scratch folder or mount behind, nested it still works, and in
+# it leaves no scratch folder or mount behind, nested it still works, over
+# another system's root it runs there and leaves that root as it was, and in
 # a plain chroot it refuses with the reason. All of it happens in a mount
 # namespace of the test's own with scratch folders in memory, and what a faulty script
 # would write outside the project's folder goes into a small root whose
@@ -110,6 +111,39 @@ for signal in INT TERM HUP; do
         fault "$signal: mounts left: $(mounts | diff "$work/mounts-before" - | grep '^[<>]' | tr '\n' ' ')"
 done
 
+# Over another system's root (as the Debian package is built, over a clean
+# root): the command sees that root and not the host's, with the host's name
+# resolution and the project's folder, and the folder below stays as it was.
+# The root is a shell and its libraries alone.
+below=$work/tmp/below
+shell=$(readlink -f /bin/sh)
+mkdir -p "$below/bin" "$below/etc"
+cp "$shell" "$below/bin/sh"
+for library in $(ldd "$shell" | grep -o '/[^ ]*'); do
+    mkdir -p "$below$(dirname "$library")"
+    cp "$library" "$below$library"
+done
+echo below >"$below/etc/marker"
+(cd "$below" && find . | sort) >"$work/below-before"
+if [ -e /etc/resolv.conf ]; then resolution=yes; else resolution=no; fi
+# shellcheck disable=SC2016 # expanded by the shell over the other root
+said=$("$throwaway" --over "$below" sh -c '
+    [ -e /etc/marker ] || echo "the root below is not the one given"
+    [ ! -e /etc/os-release ] || echo "the host'"'"'s own root shows through"
+    if [ -e /etc/resolv.conf ]; then [ "$1" = yes ] || echo "a name resolution the host has not";
+    else [ "$1" = no ] || echo "no name resolution, where the host has one"; fi
+    echo over >over && echo gone >/etc/gone' over "$resolution" 2>&1) || fault "over a root of its own: exit status $?: $said"
+[ -z "$said" ] || fault "over a root of its own: $said"
+[ "$(cat over 2>/dev/null)" = over ] || fault "over a root of its own: the command's file is not in the project folder"
+(cd "$below" && find . | sort) | cmp -s "$work/below-before" - ||
+    fault "over a root of its own: the folder below changed: $( (cd "$below" && find . | sort) | diff "$work/below-before" - | grep '^[<>]' | tr '\n' ' ')"
+mkdir "$work/tmp/no-root"
+said=$("$throwaway" --over "$work/tmp/no-root" true 2>&1) && fault "over a folder with no shell the command ran"
+case $said in
+*"no system's root"*) ;;
+*) fault "over a folder with no shell: expected a refusal naming it, got: $said" ;;
+esac
+
 # A plain chroot, whose root is no mount point: the mounts could not be kept
 # from its host, so the script refuses and says why.
 # shellcheck disable=SC2016 # expanded by the shell in the small root
@@ -121,4 +155,4 @@ case $said in
 esac
 
 [ "$faults" -eq 0 ] || exit 1
-echo "PASS: refused / /usr /var and wrote nothing there; ran from a project folder and kept only its files; left the caller's shared mounts alone with the variable set by hand or a shared namespace; worked nested; cleaned up on INT, TERM and HUP; refused a plain chroot with the reason"
+echo "PASS: refused / /usr /var and wrote nothing there; ran from a project folder and kept only its files; left the caller's shared mounts alone with the variable set by hand or a shared namespace; worked nested; ran over another root, which stayed as it was; cleaned up on INT, TERM and HUP; refused a plain chroot with the reason"
