@@ -34,7 +34,9 @@ start_x_session() {
     # it takes connections: no clash with another test's server, and no
     # client started before the server is there.
     : >"$work/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+    # -noreset: the server stays as it is between clients, rather than
+    # resetting, and refusing connections meanwhile, whenever its last one leaves.
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -dpi "$dpi" -nolisten tcp -noreset 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq $((300 * wait_factor))); do
         [ -s "$work/xvfb.display" ] && break
@@ -51,10 +53,17 @@ start_x_session() {
     wm=$!
     # A window mapped before the window manager manages the screen gets no
     # frame: wait for it to announce itself on the root window (up to 30 s:
-    # on a loaded machine each look is a process start).
+    # on a loaded machine each look is a process start). One that could not
+    # reach the display at once is started again, twice at most.
+    starts=1
     for _ in $(seq $((300 * wait_factor))); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        kill -0 "$wm" 2>/dev/null || fail "openbox ended at start-up: $(tail -n 5 "$work/openbox.log")"
+        if ! kill -0 "$wm" 2>/dev/null; then
+            [ $starts -lt 3 ] || fail "openbox ended at start-up $starts times: $(tail -n 5 "$work/openbox.log")"
+            starts=$((starts + 1))
+            openbox >"$work/openbox.log" 2>&1 &
+            wm=$!
+        fi
         sleep 0.1
     done
     fail "openbox did not start within 30 s: $(tail -n 5 "$work/openbox.log")"
