@@ -39,10 +39,15 @@ changes=$1
 
 # The source package, the binary packages and the .changes as lintian sees
 # them, pedantic remarks included: not one tag (an override in debian/ says
-# why it is there). Lintian's AppStream tag is left to appstreamcli below,
-# which is all that tag runs, and where its one exception is named.
+# why it is there). Lintian's AppStream validation (Debian 13's lintian has
+# it, 12's has not) is left to appstreamcli below, which is all that tag
+# runs, and where its one exception is named.
+appstream_tag=""
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+    appstream_tag=appstream-metadata-validation-failed
+fi
 lintian --fail-on error,warning,info,pedantic --info --pedantic \
-    --suppress-tags appstream-metadata-validation-failed "$changes" >"$work/lintian.log" 2>&1 ||
+    ${appstream_tag:+--suppress-tags "$appstream_tag"} "$changes" >"$work/lintian.log" 2>&1 ||
     fail "lintian on $changes: $(cat "$work/lintian.log")"
 sed -n "/running with root privileges/d; s/^/lintian: /p" "$work/lintian.log"
 
