@@ -69,12 +69,13 @@ orca_listens() {
         printf %s "$registered" | grep -q "\"$event\"" || return 1
     done
 }
-for _ in $(seq $((1800 * wait_factor))); do
-    orca_listens && break
+# Bounded by the clock, as each look is a process start, slow when loaded.
+deadline=$(($(date +%s) + 180 * wait_factor))
+until orca_listens; do
     kill -0 "$orca" 2>/dev/null || fail "Orca ended at start-up"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "Orca did not start listening to the accessibility bus within $((180 * wait_factor)) s"
     sleep 0.1
 done
-orca_listens || fail "Orca did not start listening to the accessibility bus within $((180 * wait_factor)) s"
 
 # What Orca has said since the last mark, one utterance a line.
 mark() { said_before=$(grep -ac "SPEECH OUTPUT" "$work/orca.log" || true); }
