@@ -39,6 +39,9 @@ dbus at-spi2-core python3-pyatspi"
     # The sanitizer build and the fuzzer: clang with its runtimes (libFuzzer),
     # whose package is picked below to match clang's version.
     packages="$packages clang"
+    # llvm's llvm-symbolizer names the frames of a sanitizer's report (Debian
+    # 12's clang brings it; 13's does not).
+    packages="$packages llvm"
     # The packages (scripts/package.sh) and their checks: lintian, the desktop
     # entry's and AppStream validators, the manual page's renderer, zip and NSIS.
     packages="$packages lintian desktop-file-utils appstream groff-base zip unzip nsis"

@@ -39,8 +39,15 @@ changes=$1
 
 # The source package, the binary packages and the .changes as lintian sees
 # them, pedantic remarks included: not one tag (an override in debian/ says
-# why it is there).
-lintian --fail-on error,warning,info,pedantic --info --pedantic "$changes" >"$work/lintian.log" 2>&1 ||
+# why it is there). Lintian's AppStream validation (Debian 13's lintian has
+# it, 12's has not) is left to appstreamcli below, which is all that tag
+# runs, and where its one exception is named.
+appstream_tag=""
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+    appstream_tag=appstream-metadata-validation-failed
+fi
+lintian --fail-on error,warning,info,pedantic --info --pedantic \
+    ${appstream_tag:+--suppress-tags "$appstream_tag"} "$changes" >"$work/lintian.log" 2>&1 ||
     fail "lintian on $changes: $(cat "$work/lintian.log")"
 sed -n "/running with root privileges/d; s/^/lintian: /p" "$work/lintian.log"
 
@@ -96,10 +103,21 @@ readelf -SW "$debug" | grep -q '\.debug_info' || fail "$debug has no .debug_info
 out=$(desktop-file-validate "$work/root/usr/share/applications/udplamp.desktop" 2>&1) ||
     fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+# AppStream 1.0 (Debian 13) fails a metainfo that names no home page, with a
+# warning; udplamp has none yet (debian/source/lintian-overrides). That one
+# warning passes; any other warning or error, or another failure, does not.
+appstream_valid() { # appstreamcli-command file-or-tree
+    appstream_status=0
+    appstreamcli "$1" --no-net "$2" >"$work/appstream.log" 2>&1 || appstream_status=$?
+    [ $appstream_status -eq 0 ] && return 0
+    grep -Eq '^ *W: [^ ]+: url-homepage-missing$' "$work/appstream.log" &&
+        ! grep -E '^ *[EW]: ' "$work/appstream.log" | grep -Evq ': url-homepage-missing$' &&
+        grep -Eq 'Validation failed: warnings: 1(,|$)' "$work/appstream.log"
+}
+appstream_valid validate "$work/root/usr/share/metainfo/io.github.udplamp.metainfo.xml" ||
     fail "appstreamcli validate: $(cat "$work/appstream.log")"
 # The metainfo's launchable is the desktop entry the package ships.
-appstreamcli validate-tree --no-net "$work/root" >"$work/appstream.log" 2>&1 ||
+appstream_valid validate-tree "$work/root" ||
     fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
 
 # The manual page renders without a warning and says how to drive the lamp.

@@ -55,11 +55,27 @@ start_accessibility_bus
 # plain chroot the root is no mount point, and changing it fails.
 unshare --pid --fork --kill-child --mount --propagation unchanged --mount-proc /usr/bin/python3 "$orca_runner" "$work/orca.log" >"$work/orca-run.log" 2>&1 &
 orca=$!
-for _ in $(seq 300); do
-    grep -aq "ORCA: Startup complete" "$work/orca.log" 2>/dev/null && break
+# Orca reads once it has told the accessibility registry which events to send
+# it: those of the focus, of windows, of things coming into view, of the
+# caret and of names, which everything below is heard through. The registry
+# says so alike for every Orca, whatever its log prints on the way. Starting
+# Orca can take a minute or more on a loaded machine.
+a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
+orca_listens() {
+    registered=$(dbus-send --bus="$a11y_bus" --print-reply --dest=org.a11y.atspi.Registry /org/a11y/atspi/registry \
+        org.a11y.atspi.Registry.GetRegisteredEvents 2>/dev/null) || return 1
+    for event in Object:StateChanged:Focused Window:Activate: Object:StateChanged:Showing Object:TextCaretMoved: \
+        Object:PropertyChange:AccessibleName; do
+        printf %s "$registered" | grep -q "\"$event\"" || return 1
+    done
+}
+# Bounded by the clock, as each look is a process start, slow when loaded.
+deadline=$(($(date +%s) + 180 * wait_factor))
+until orca_listens; do
+    kill -0 "$orca" 2>/dev/null || fail "Orca ended at start-up"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "Orca did not start listening to the accessibility bus within $((180 * wait_factor)) s"
     sleep 0.1
 done
-grep -aq "ORCA: Startup complete" "$work/orca.log" 2>/dev/null || fail "Orca did not start"
 
 # What Orca has said since the last mark, one utterance a line.
 mark() { said_before=$(grep -ac "SPEECH OUTPUT" "$work/orca.log" || true); }
