@@ -232,6 +232,11 @@ int UdpSocket::open(int port)
     return 0;
 }
 
+void UdpSocket::wakeNow(std::intptr_t handle)
+{
+    wakeAfter(reinterpret_cast<HANDLE>(handle), std::chrono::nanoseconds::zero());
+}
+
 void UdpSocket::close()
 {
     if (!m_batch->open)
