@@ -24,7 +24,7 @@ lamp=$!
 find_window
 
 frame=$(frame_of "$window")
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     read -r frame_x frame_y outer_w outer_h <<END
 $(geometry "$frame")
 END

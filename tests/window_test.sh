@@ -26,7 +26,7 @@ find_window
 
 # The window manager's frame is the window's parent; it takes the outer size.
 frame=$(frame_of "$window")
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     [ "$(geometry "$frame")" = "192 107 380 164" ] && break
     sleep 0.1
 done
@@ -117,7 +117,7 @@ cp "$program" "$work/ЛАМПА"
 env -u LANG -u LC_ALL -u LC_CTYPE "$work/ЛАМПА" >"$work/renamed.log" 2>&1 &
 lamp=$!
 box=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     box=$(LC_ALL=C.UTF-8 xdotool search --name '^Лампа$' 2>/dev/null | head -n1 || true)
     [ -n "$box" ] && break
     sleep 0.1

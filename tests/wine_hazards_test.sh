@@ -87,7 +87,9 @@ with_stepped_clock "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
 send_datagram before
-shows_within 5000 before || fail "the first datagram was not shown: '$(field Edit2)'"
+# A minute, as each probe is a Wine process of its own, slow to start on a
+# loaded machine; what the clock's step would cost is an hour.
+shows_within 60000 before || fail "the first datagram was not shown: '$(field Edit2)'"
 echo -3600 >"$work/faketime"
 # The step reaches a program under Wine: its wall clock is an hour behind.
 stepped=$(with_stepped_clock "$WINE" "$system_probe" clock </dev/null | tr -d '\r' | sed -n 's/^Clock=//p')
@@ -96,8 +98,7 @@ if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
     fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
 fi
 send_datagram after
-# A frame is 16 ms; 5 s leave room for a busy machine, not for the hour.
-shows_within 5000 after ||
+shows_within 60000 after ||
     fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
 close_window
 lamp=""

@@ -111,7 +111,7 @@ expect_said Before "Edit1:Local Port: ,Edit2:Message:,Edit3:From: "
 expect_said Tabs "Edit1,Edit2,Edit3"
 "$WINE" "$reader" events TForm1 6 </dev/null >"$work/events" 2>&1 &
 listener=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     grep -q ready "$work/events" && break
     sleep 0.1
 done
@@ -137,7 +137,7 @@ shows() { # pictures carets
 # Waits until the window shows a message and count; leaves what the window
 # shows in $work/texts.
 await() { # count pictures carets
-    for _ in $(seq 20); do
+    for _ in $(seq 60); do
         probe form TForm1 >"$work/texts"
         [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
         sleep 0.1
@@ -212,7 +212,7 @@ got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
     fail "inside the menu's loop the window shows '$got', not the last datagram before it"
 probe menu TForm1 close >"$work/texts"
 [ "$(field Menu)" = closed ] || fail "the system menu did not close"
-for _ in $(seq 20); do
+for _ in $(seq 60); do
     probe form TForm1 >"$work/texts"
     [ "$(field Edit2)" = held ] && break
     sleep 0.1
@@ -225,7 +225,7 @@ got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
 # to another program (xmessage) and back, and the message field has it still,
 # as in a dialog box; coming back must not put it on the port field.
 focus_is() { # field (a pattern) active
-    for _ in $(seq 30); do
+    for _ in $(seq 60); do
         probe focus TForm1 >"$work/focus"
         # shellcheck disable=SC2254 # the field is a pattern on purpose
         case "$(sed -n 's/^Focus=//p' "$work/focus")|$(sed -n 's/^Active=//p' "$work/focus")" in
@@ -242,7 +242,7 @@ focus_is Edit2 yes || fail "Tab did not move the focus to the message field: $(t
 xmessage -name other-program "another program" >/dev/null 2>&1 &
 other=$!
 other_window=""
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     other_window=$(xdotool search --classname '^other-program$' 2>/dev/null | head -n1 || true)
     [ -n "$other_window" ] && break
     sleep 0.1

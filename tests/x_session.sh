@@ -50,12 +50,14 @@ start_x_session() {
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     # A window mapped before the window manager manages the screen gets no
-    # frame: wait for it to announce itself on the root window.
-    for _ in $(seq 100); do
+    # frame: wait for it to announce itself on the root window (up to 30 s:
+    # on a loaded machine each look is a process start).
+    for _ in $(seq $((300 * wait_factor))); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$wm" 2>/dev/null || fail "openbox ended at start-up: $(tail -n 5 "$work/openbox.log")"
         sleep 0.1
     done
-    fail "openbox did not start"
+    fail "openbox did not start within 30 s: $(tail -n 5 "$work/openbox.log")"
 }
 
 # A session bus of the test's own, and on it the accessibility bus with its
@@ -68,18 +70,18 @@ start_accessibility_bus() {
     export DBUS_SESSION_BUS_ADDRESS
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
     launcher=$!
-    for _ in $(seq 50); do
+    for _ in $(seq $((300 * wait_factor))); do
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     fail "the accessibility bus did not start"
 }
 
-# Waits up to the given seconds (10 when none are given) for the program's
-# window; sets $window.
+# Waits up to the given seconds (30 when none are given: a loaded machine
+# starts a program slowly) for the program's window; sets $window.
 find_window() {
     window=""
-    for _ in $(seq $((${1:-10} * 10 * wait_factor))); do
+    for _ in $(seq $((${1:-30} * 10 * wait_factor))); do
         window=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n1 || true)
         [ -n "$window" ] && break
         sleep 0.1

@@ -550,7 +550,8 @@ struct WakeSizes {
 
 TEST_CASE("a wake announces at most the batch's count, and about the batch's time, of a queue of datagrams")
 {
-    static_assert(TNMUDP::kBatchLimit == 16 && TNMUDP::kBatchTime == 2ms);
+    // The queue of 1,000 below fills several batches on either system.
+    static_assert(TNMUDP::kBatchLimit <= 1000 / 3 && TNMUDP::kBatchTime == 2ms);
     SUBCASE("the count")
     {
         ListeningForm lamp;
