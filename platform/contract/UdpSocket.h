@@ -29,6 +29,12 @@ public:
     // Windows a synchronization timer that the socket's receiver thread makes
     // due while datagrams wait in its ring (at most once a frame in a flood).
     std::intptr_t handle() const { return m_handle; }
+    // Makes a handle() signal at once, as a datagram's coming does: a watch
+    // whose wait took the signal and left the datagrams waiting (an event loop
+    // nested in a handler) calls it when it is armed again, so that the loop
+    // comes back for them. On Windows the wake is made due now; on Linux it
+    // does nothing, as a descriptor stays readable while datagrams wait.
+    static void wakeNow(std::intptr_t handle);
 
     // Reads up to count (at most kMaxBatch) waiting datagrams, each whole, in
     // their order of arrival, with as few calls to the system as it can: one

@@ -2,20 +2,12 @@
 #include "TForm.h"
 
 #include "EventGuard.h"
+#include "FrameInterval.h"
 #include "StoredFont.h"
 #include "StoredValue.h"
 
 #include <algorithm>
 #include <chrono>
-
-namespace {
-
-// Changes are pushed at most once in this time, about as often as most
-// screens refresh: faster screens exist, but a text that changes more often
-// than this cannot be read anyway, and every push costs the toolkit a repaint.
-constexpr std::chrono::milliseconds kFrameInterval { 16 };
-
-} // namespace
 
 TForm::TForm(TComponent* owner)
     : TComponent(owner)

@@ -65,6 +65,9 @@ int UdpSocket::open(int port)
     return 0;
 }
 
+// A descriptor stays readable while datagrams wait: nothing to make due.
+void UdpSocket::wakeNow(std::intptr_t) { }
+
 void UdpSocket::close()
 {
     if (m_handle != kNoHandle)

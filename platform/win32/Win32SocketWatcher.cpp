@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Backend.h"
+#include "UdpSocket.h"
 #include "Win32MessageLoop.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 class Win32SocketWatcher : public backend::SocketWatcher {
 public:
     Win32SocketWatcher(std::intptr_t socket, std::function<void()> onReadable)
-        : m_event(reinterpret_cast<HANDLE>(socket))
-        , m_wait(std::make_unique<LoopWait>(m_event, std::move(onReadable)))
+        : m_socket(socket)
+        , m_wait(std::make_unique<LoopWait>(reinterpret_cast<HANDLE>(socket), std::move(onReadable)))
     {
     }
 
@@ -37,13 +38,11 @@ public:
         if (!m_wait)
             return;
         m_wait->setArmed(true);
-        LARGE_INTEGER now;
-        now.QuadPart = -1; // relative, in units of 100 ns
-        SetWaitableTimer(m_event, &now, 0, nullptr, nullptr, FALSE);
+        UdpSocket::wakeNow(m_socket);
     }
 
 private:
-    HANDLE m_event; // the socket's wake, which outlives the watch
+    std::intptr_t m_socket; // the socket's wake, which outlives the watch
     std::unique_ptr<LoopWait> m_wait;
 };
 

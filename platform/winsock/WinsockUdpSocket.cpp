@@ -16,6 +16,7 @@
 // buffer drops the newest.
 
 #include "DatagramRing.h"
+#include "FrameInterval.h"
 #include "MonotonicTime.h"
 #include "UdpSocket.h"
 
@@ -39,16 +40,9 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // Its count bounds what waits and sizes no wake: how many datagrams a wake
 // takes is the UDP component's batch (TNMUDP in core/UdpListener.h, sized by
 // time, at most kMaxBatch), which receive() takes off the ring, oldest first;
-// when to wake is kWakeInterval's.
+// when to wake is the frame's (kFrameInterval).
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;
 constexpr std::size_t kRingDatagrams = 4096;
-
-// The form shows what changed at most once a frame (16 ms), so waking the GUI
-// thread more often only adds waits, looks at the queue and, under Wine,
-// requests to its server, which the receiver thread's reads then queue
-// behind: at 2,000 datagrams a second a wake per datagram cost the GUI thread
-// five such requests for each one read.
-constexpr std::chrono::nanoseconds kWakeInterval = std::chrono::milliseconds(16);
 
 // Makes the wake due after the delay, at once when it is not positive. The
 // wake is a synchronization timer: the GUI thread's wait that wakes for it
@@ -152,10 +146,16 @@ unsigned __stdcall receiveLoop(void* argument)
         }
         ReleaseSRWLockExclusive(&receiver.lock);
         if (wakes) {
-            // A clock that went back counts as a quiet spell, as the form's does.
+            // The form shows what changed at most once a frame, so waking the
+            // GUI thread more often only adds waits, looks at the queue and,
+            // under Wine, requests to its server, which this thread's reads
+            // then queue behind: at 2,000 datagrams a second a wake per
+            // datagram cost the GUI thread five such requests for each one
+            // read. A clock that went back counts as a quiet spell, as the
+            // form's does.
             const auto since = systemMonotonicTime() - emptied;
-            const bool quiet = since < std::chrono::nanoseconds::zero() || since >= kWakeInterval;
-            wakeAfter(receiver.wake, quiet ? std::chrono::nanoseconds::zero() : kWakeInterval - since);
+            const bool quiet = since < std::chrono::nanoseconds::zero() || since >= kFrameInterval;
+            wakeAfter(receiver.wake, quiet ? std::chrono::nanoseconds::zero() : kFrameInterval - since);
         }
     }
 }
@@ -230,6 +230,11 @@ int UdpSocket::open(int port)
     m_handle = reinterpret_cast<std::intptr_t>(receiver->wake);
     m_batch->open = std::move(receiver);
     return 0;
+}
+
+void UdpSocket::wakeNow(std::intptr_t handle)
+{
+    wakeAfter(reinterpret_cast<HANDLE>(handle), std::chrono::nanoseconds::zero());
 }
 
 void UdpSocket::close()

@@ -13,6 +13,7 @@
 #include "HeadlessBackend.h"
 
 #include "RgbImage.h"
+#include "UdpSocket.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -104,14 +105,9 @@ public:
     void rearm() override
     {
         armed = true;
-#ifdef _WIN32
-        // The socket's wake (a synchronization timer) resets when a wait wakes
-        // for it, as the nested loop's did: made due again, at once, for the
-        // datagrams that wait.
-        LARGE_INTEGER now;
-        now.QuadPart = -1; // relative, in units of 100 ns
-        SetWaitableTimer(reinterpret_cast<HANDLE>(socket), &now, 0, nullptr, nullptr, FALSE);
-#endif
+        // On Windows the socket's wake resets when a wait wakes for it, as the
+        // nested loop's did: signalled again for the datagrams that wait.
+        UdpSocket::wakeNow(socket);
     }
 
     const std::intptr_t socket; // a descriptor; on Windows the socket's wake
