@@ -179,7 +179,18 @@ yellow_pixels() { # screenshot [rectangle]
 close_window() {
     limit=${1:-5}
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-    wmctrl -c "$caption"
+    # The window manager lists a window a moment after it maps it, and wmctrl
+    # finds windows in that list only: on a slow machine it can come up empty
+    # (and says nothing) just after the window opened.
+    asked=""
+    for _ in $(seq $((100 * wait_factor))); do
+        if wmctrl -c "$caption" 2>/dev/null; then
+            asked=yes
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$asked" ] || fail "the window manager never listed the window '$caption', so it could not be closed"
     wait_for_exit "$limit" "of closing its window"
     [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
 }
