@@ -73,8 +73,7 @@ rss=$(rss_kb)
 echo "resident memory: idle $idle kB, peak $peak kB during the flood"
 [ $((peak - idle)) -le "$margin_kb" ] || fail "memory grew by $((peak - idle)) kB under the flood"
 
-last_shows() { [ "$(field_text 1)" = "on" ]; }
-eventually last_shows || fail "message field: expected the last datagram's on"
+eventually field_shows 1 on || fail "message field: expected the last datagram's on"
 [ "$(field_text 2)" = "127.0.0.1" ] || fail "sender field: expected 127.0.0.1"
 eventually bulb_lit || fail "the bulb is not lit after the last datagram's on"
 

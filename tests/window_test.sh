@@ -56,7 +56,6 @@ yellow() { yellow_pixels "$work/$1.png" "52x54+$((client_x + 295))+$((client_y +
 # Checks that wait for the datagram just sent to show.
 lit() { shot "$1" && [ "$(yellow "$1")" -ge 200 ]; }
 dark() { shot "$1" && [ "$(yellow "$1")" -eq 0 ]; }
-shows() { [ "$(field_text "$1")" = "$2" ]; } # row text
 
 shot start
 [ "$(yellow start)" -eq 0 ] || fail "the bulb is lit before any command"
@@ -64,14 +63,14 @@ shot start
 # window as it opens: the port field focused, nothing selected.
 send "on"
 eventually lit on || fail "the bulb is not lit after on: $(yellow on) yellow pixels"
-shows 1 on || fail "message field: expected on, got '$(field_text 1)'"
-shows 2 127.0.0.1 || fail "sender field: expected 127.0.0.1"
+field_shows 1 on || fail "message field: expected on, got '$(field_text 1)'"
+field_shows 2 127.0.0.1 || fail "sender field: expected 127.0.0.1"
 send "hello"
-eventually shows 1 hello || fail "message field: expected hello, got '$(field_text 1)'"
+eventually field_shows 1 hello || fail "message field: expected hello, got '$(field_text 1)'"
 lit hello || fail "a plain message put the bulb out"
 send "OFF"
 eventually dark off || fail "the bulb is still lit after OFF"
-shows 0 4000 || fail "port field: expected 4000"
+field_shows 0 4000 || fail "port field: expected 4000"
 
 # "on" and a line feed is no command, and the line feed shows: a copy of the
 # field carries its symbol (the control picture, or ^J where the font has
@@ -103,7 +102,7 @@ eventually recounted || fail "long message: the status bar never changed"
 shot long-message
 xdotool mousemove --window "$window" 82 51 click 1
 xdotool key --window "$window" --clearmodifiers X
-shows 1 "X$long" || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
+field_shows 1 "X$long" || fail "long message: the field's left edge is not its start: '$(field_text 1)'"
 
 close_window
 

@@ -154,6 +154,9 @@ hold_port() {
     fail "the port holder did not bind UDP 4000"
 }
 
+# Whether a field (by its row, as field_text takes it) shows the text.
+field_shows() { [ "$(field_text "$1")" = "$2" ]; } # row text
+
 # Left, top, width and height of a window on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
