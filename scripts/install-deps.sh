@@ -123,9 +123,10 @@ pick_release_names() {
         [ -n "$clang_major" ] && [ -n "$(candidate "libclang-rt-$clang_major-dev")" ] || return 1
         picked="$picked libclang-rt-$clang_major-dev"
     fi
-    # 32-bit Wine, for the shipped 32-bit program, where apt offers it.
+    # 32-bit Wine, for the shipped 32-bit program, where apt offers it, and
+    # faketime's library for its 32-bit processes (tests/wine_hazards_test.sh).
     if [ -n "$(candidate wine32:i386)" ]; then
-        picked="$picked wine32:i386"
+        picked="$picked wine32:i386 libfaketime:i386"
     fi
 }
 

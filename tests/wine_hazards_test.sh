@@ -74,34 +74,58 @@ shows_within() { # milliseconds text
 }
 
 # ---- The wall clock set back an hour --------------------------------------
-faketime_library=$(find /usr/lib -path '*/faketime/libfaketime.so.1' | head -n1)
-[ -n "$faketime_library" ] || fail "faketime's library is not installed (Debian: faketime)"
-echo +0 >"$work/faketime"
-# What the program reads of the clock, with faketime's library preloaded: the
-# wall clock from the file (read again at every call), the monotonic one real.
-with_stepped_clock() {
-    LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$work/faketime" FAKETIME_NO_CACHE=1 \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
-}
-with_stepped_clock "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
-lamp=$!
-find_window
-send_datagram before
-# A minute, as each probe is a Wine process of its own, slow to start on a
-# loaded machine; what the clock's step would cost is an hour.
-shows_within 60000 before || fail "the first datagram was not shown: '$(field Edit2)'"
-echo -3600 >"$work/faketime"
-# The step reaches a program under Wine: its wall clock is an hour behind.
-stepped=$(with_stepped_clock "$WINE" "$system_probe" clock </dev/null | tr -d '\r' | sed -n 's/^Clock=//p')
-behind=$(($(date +%s) - ${stepped:-0}))
-if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
-    fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
+# The Wine loader of the prefix's kind preloads faketime's library of the same
+# kind, and only it and what it starts do: the 32-bit loader is started
+# directly, not through the starter script /usr/bin/wine, because faketime's
+# shared state, made by the first process that preloads it, is laid out per
+# kind, and a 32-bit process that finds a 64-bit one's waits on it for ever.
+if [ "$WINEARCH" = win64 ]; then
+    stepped_wine=$WINE kind=amd64 libraries=x86_64-linux-gnu
+else
+    stepped_wine=/usr/lib/wine/wine kind=i386 libraries=i386-linux-gnu
 fi
-send_datagram after
-shows_within 60000 after ||
-    fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
-close_window
-lamp=""
+faketime_library=/usr/lib/$libraries/faketime/libfaketime.so.1
+[ -f "$faketime_library" ] || fail "faketime's library for $kind is not installed (Debian: libfaketime:$kind)"
+# 32-bit Wine reads the clock through glibc's 64-bit time calls
+# (__clock_gettime64 and kin), which Debian 12's faketime (0.9.10) does not
+# wrap: there the step would not reach the program, so this part is skipped,
+# saying why; 64-bit Wine, and 32-bit Wine on Debian 13, are stepped.
+if [ "$kind" = amd64 ] || grep -q __clock_gettime64 "$faketime_library"; then
+    echo +0 >"$work/faketime"
+    # What the program reads of the clock, with faketime's library preloaded:
+    # the wall clock from the file (read again at every call), the monotonic
+    # one real. env runs the command in its own place, so that $! below is
+    # the program's.
+    stepped_clock="LD_PRELOAD=$faketime_library FAKETIME_TIMESTAMP_FILE=$work/faketime
+        FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1"
+    # shellcheck disable=SC2086 # one word per variable
+    env $stepped_clock "$stepped_wine" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+    lamp=$!
+    find_window
+    send_datagram before
+    # A minute, as each probe is a Wine process of its own, slow to start on a
+    # loaded machine; what the clock's step would cost is an hour.
+    shows_within 60000 before || fail "the first datagram was not shown: '$(field Edit2)'"
+    echo -3600 >"$work/faketime"
+    # The step reaches a program under Wine: its wall clock is an hour behind.
+    # shellcheck disable=SC2086 # one word per variable
+    stepped=$(env $stepped_clock "$stepped_wine" "$system_probe" clock </dev/null |
+        tr -d '\r' | sed -n 's/^Clock=//p')
+    behind=$(($(date +%s) - ${stepped:-0}))
+    if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
+        fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
+    fi
+    send_datagram after
+    shows_within 60000 after ||
+        fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
+    close_window
+    lamp=""
+    stepped_shown="showed a datagram at once after its wall clock was set back an hour, "
+else
+    stepped_shown=""
+    echo "SKIP: the wall clock's step: faketime's $kind library wraps none of the" \
+        "64-bit time calls through which 32-bit Wine reads the clock"
+fi
 
 # ---- A DLL planted beside the program --------------------------------------
 downloads="$work/Downloads"
@@ -151,4 +175,4 @@ for named in "ЛАМПА.exe|Лампа" "ÜdpLämpe.exe|Üdplämpe"; do
     lamp=""
 done
 
-echo "PASS: udplamp.exe under Wine showed a datagram at once after its wall clock was set back an hour, answered a screen reader without running the oleacc.dll planted beside it, and captioned its error box 'Лампа' and 'Üdplämpe' for ЛАМПА.exe and ÜdpLämpe.exe"
+echo "PASS: udplamp.exe under Wine ${stepped_shown}answered a screen reader without running the oleacc.dll planted beside it, and captioned its error box 'Лампа' and 'Üdplämpe' for ЛАМПА.exe and ÜdpLämpe.exe"

@@ -195,7 +195,9 @@ close_window() {
     done
     [ -n "$asked" ] || fail "the window manager never listed the window '$caption', so it could not be closed"
     wait_for_exit "$limit" "of closing its window"
-    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+    # What the program said (a sanitizer's report, an error) tells why.
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window$(
+        [ -s "$work/udplamp.log" ] && printf '; its output ends:\n' && tail -n 60 "$work/udplamp.log")"
 }
 
 # Waits up to the given seconds for the program ($lamp) to end, failing with

@@ -619,7 +619,10 @@ TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a
     // frame after the ring was last emptied, or at once for what a full batch
     // left behind; so, however slowly this machine runs the stream, the wakes
     // are at most one a frame of the time it took, plus one a full batch.
-    constexpr auto kFrame = 16ms;
+    // 32-bit Wine fires a waitable timer up to a millisecond or so early (30
+    // wakes were seen in 28 frames' time), so the shortest gap between wakes
+    // counts as 14 ms here: one wake a datagram would still be far above it.
+    constexpr auto kShortestGap = 14ms;
     ListeningForm lamp;
     WakeSizes wakes(lamp);
     const auto started = std::chrono::steady_clock::now();
@@ -630,7 +633,7 @@ TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a
     CloseHandle(sender);
     REQUIRE(all);
     const auto took = std::chrono::steady_clock::now() - started;
-    const auto frames = static_cast<std::size_t>(took / kFrame) + 1;
+    const auto frames = static_cast<std::size_t>(took / kShortestGap) + 1;
     const auto fullBatches = static_cast<std::size_t>(
         std::count(wakes.sizes.begin(), wakes.sizes.end(), static_cast<int>(TNMUDP::kBatchLimit)));
     INFO("wakes: ", wakes.sizes.size(), ", frames: ", frames, ", full batches: ", fullBatches);
