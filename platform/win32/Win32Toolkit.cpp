@@ -31,7 +31,10 @@ std::string startToolkit()
     loadDllsFromSystemFolderOnly();
     // The manifest declares the program aware of the screen's resolution (its
     // layout scales itself, so the system must not stretch the window's
-    // picture as well).
+    // picture as well). It is said again here, before any window exists, for
+    // a system that reads the manifest and leaves the program at 96 dpi all
+    // the same (Wine 10); where the manifest took, this changes nothing.
+    SetProcessDPIAware();
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_BAR_CLASSES };
     InitCommonControlsEx(&controls);
     // The path as the system spells it (UTF-16), whatever the ANSI page.

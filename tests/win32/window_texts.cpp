@@ -310,6 +310,10 @@ int watchForm(const wchar_t* windowClass, int interval)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Places and sizes as the program itself has them: a process unaware of
+    // the resolution is shown another's windows scaled to 96 dpi (Windows
+    // 8.1 on, Wine 10).
+    SetProcessDPIAware();
     if (argc == 3 && std::wstring(argv[1]) == L"form")
         return printForm(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"box")
