@@ -283,8 +283,8 @@ holder=""
 # Where the controls are, from window_texts.exe's lines: all inside the
 # client area, the bulb whole and to the right of the edits, the status line
 # below the edits and the bulb; and the window at its stored outer size up to
-# 120 dpi, its client area (what the frame leaves of that size) grown with
-# the resolution above.
+# 120 dpi, its client area (the stored 372 x 129) grown with the resolution
+# above, whatever size of frame the system draws there.
 layout_fits() { # dpi
     perl -e 'my ($dpi) = @ARGV; my %place; my ($cw, $ch, $ow, $oh);
         while (<STDIN>) {
@@ -304,7 +304,7 @@ layout_fits() { # dpi
             push @problems, "the bulb covers $edit" if $l + $w > $place{Image1}[0];
         }
         push @problems, "the status line covers the bulb" if $place{Image1}[1] + 54 > $status;
-        my ($sw, $sh) = (380 - ($ow - $cw), 164 - ($oh - $ch));
+        my ($sw, $sh) = (372, 129);
         if ($dpi <= 120) {
             push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
         } else {

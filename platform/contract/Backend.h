@@ -181,6 +181,12 @@ struct WindowDescription {
     bool buttonFace = true; // the dialog face colour, else the window colour
     TFont font; // for the labels and edits
     int pixelsPerInch = 96; // of the screen, for the system's own fonts
+    // The client area the layout was designed in, where the definition stores
+    // it (0 where not). Where the system draws the frame at the screen's
+    // resolution (Windows), the client area grows from this rather than from
+    // what a frame grown with the resolution leaves of the outer size.
+    int designClientWidth = 0;
+    int designClientHeight = 0;
 };
 
 // A top-level window with a frame, a system menu and minimise, maximise and

@@ -40,6 +40,10 @@ bool TForm::readProperty(std::string_view name, const StoredValue& value)
         PixelsPerInch = value.integer();
     else if (name == "TextHeight")
         TextHeight = value.integer();
+    else if (name == "ClientWidth")
+        ClientWidth = value.integer();
+    else if (name == "ClientHeight")
+        ClientHeight = value.integer();
     else if (name == "OldCreateOrder")
         static_cast<void>(value.boolean()); // stored, unused: OnCreate always runs once the form is complete
     else if (name == "OnCreate")
@@ -52,7 +56,7 @@ bool TForm::readProperty(std::string_view name, const StoredValue& value)
 void TForm::createWindow()
 {
     m_window = backend::createWindow({ published().className, Caption.get(), { Left, Top, Width, Height }, ClientGrowth,
-                                         Color == "clBtnFace", Font, PixelsPerInch },
+                                         Color == "clBtnFace", Font, PixelsPerInch, ClientWidth, ClientHeight },
         *this);
     std::vector<TControl*> focusOrder;
     for (TControl* control : m_controls) {

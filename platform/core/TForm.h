@@ -23,6 +23,10 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
+    // The client area at the design resolution, where the definition stores
+    // it (0 where not): what a layout scaled up grows from.
+    int ClientWidth = 0;
+    int ClientHeight = 0;
     // Only clBtnFace, the dialog face, is named; any other is the window's own colour.
     AnsiString Color = "clBtnFace";
     TFont Font;

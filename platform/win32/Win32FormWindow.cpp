@@ -49,7 +49,7 @@ public:
                 "Cannot create the window of " + description.className + ": error " + IntToStr(GetLastError()));
         }
         describeWindow(description.caption);
-        growClientArea(description.clientGrowth);
+        growClientArea(description);
     }
 
     ~Win32WindowPeer() override
@@ -110,10 +110,15 @@ private:
         describeToAccessibility(m_window, OBJID_WINDOW, ROLE_SYSTEM_WINDOW, toWide(caption));
     }
 
-    // The client area, what the frame leaves of the stored outer size, grows
-    // by the ratio; the frame, as the system draws it, keeps its size.
-    void growClientArea(backend::Ratio growth)
+    // The client area the layout was designed in grows by the ratio; the
+    // frame, as the system draws it, keeps its size. The system draws its
+    // frame at the screen's resolution, larger above the design's, so what it
+    // leaves of the stored outer size is less than the layout was designed in
+    // (at 144 dpi the status line would cover the From field): the stored
+    // client area is grown instead, where the definition has one.
+    void growClientArea(const backend::WindowDescription& description)
     {
+        const backend::Ratio growth = description.clientGrowth;
         if (growth.numerator == growth.denominator)
             return;
         RECT outer;
@@ -122,8 +127,10 @@ private:
         GetClientRect(m_window, &client);
         const int frameWidth = (outer.right - outer.left) - client.right;
         const int frameHeight = (outer.bottom - outer.top) - client.bottom;
-        SetWindowPos(m_window, nullptr, 0, 0, frameWidth + mulDiv(client.right, growth.numerator, growth.denominator),
-            frameHeight + mulDiv(client.bottom, growth.numerator, growth.denominator),
+        const int width = description.designClientWidth > 0 ? description.designClientWidth : client.right;
+        const int height = description.designClientHeight > 0 ? description.designClientHeight : client.bottom;
+        SetWindowPos(m_window, nullptr, 0, 0, frameWidth + mulDiv(width, growth.numerator, growth.denominator),
+            frameHeight + mulDiv(height, growth.numerator, growth.denominator),
             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
