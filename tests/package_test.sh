@@ -5,8 +5,9 @@
 # the desktop entry's and AppStream's validators and groff on the Debian
 # package's files, its debugging symbols; the package installed with apt, the
 # installed program's window opened and closed, and everything taken away by
-# apt-get remove (package_apt_test.sh), and the package's window
-# autopkgtest run by autopkgtest itself (package_autopkgtest.sh),
+# apt-get remove (package_apt_test.sh), and the package's autopkgtests (the
+# window test and the unit tier) run by autopkgtest itself
+# (package_autopkgtest.sh),
 # each in a throwaway root so that this machine's packages stay as they are;
 # the zip's files; and the installer under Wine (installer_test.sh). Runs as
 # root (namespaces, overlayfs, apt); the throwaway root fetches what this
@@ -143,9 +144,11 @@ before=$(host_state)
 tests/throwaway_root.sh tests/package_apt_test.sh "$deb" || fail "the package in a throwaway root"
 [ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
-# The package's window autopkgtest, run by autopkgtest (its null runner) in
-# a throwaway root, against the installed program.
-tests/throwaway_root.sh tests/package_autopkgtest.sh "$changes" window || fail "the autopkgtests in a throwaway root"
+# The package's autopkgtests, run by autopkgtest (its null runner) in a
+# throwaway root: the window test against the installed program, and the
+# unit tier built from the source package (1.5 minutes of a build).
+tests/throwaway_root.sh tests/package_autopkgtest.sh "$changes" window unit ||
+    fail "the autopkgtests in a throwaway root"
 [ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
 # The zip: exactly the program, the licence, the notices and the README, the
@@ -244,4 +247,4 @@ else
         build-win64/tests/win32/netsh_recorder.exe
 fi
 
-echo "PASS: $changes is lintian-clean; $deb is valid and installs, runs and goes away with apt; it passes its window autopkgtest; $zip holds what it should; the installer works under Wine"
+echo "PASS: $changes is lintian-clean; $deb is valid and installs, runs and goes away with apt; it passes its autopkgtests (window, unit); $zip holds what it should; the installer works under Wine"
