@@ -20,7 +20,9 @@ TApplication theApplication;
 // program's entry (or calls exit), before any static object whenever that was
 // made. So the GUI thread holds one, made once the toolkit has started, whose
 // end destroys the forms and then the toolkit; the application object's own
-// end finds nothing left to do.
+// end finds nothing left to do. (Built with mingw-w64 for Windows, the GUI
+// thread's storage goes after the statics instead: there the registries the
+// forms' end uses are never destroyed.)
 struct EndOfEntry {
     TApplication& application;
     ~EndOfEntry() { application.tearDown(); }

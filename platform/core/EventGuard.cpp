@@ -3,9 +3,11 @@
 
 namespace {
 
+// Never destroyed: a handler may still fail while the forms go, and on
+// Windows they go after the statics.
 std::function<void(std::exception_ptr)>& unhandledErrorHandler()
 {
-    static std::function<void(std::exception_ptr)> handler;
+    static auto& handler = *new std::function<void(std::exception_ptr)>();
     return handler;
 }
 

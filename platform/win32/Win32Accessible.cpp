@@ -71,9 +71,12 @@ const Accessibility* accessibility()
 // The described windows, all the GUI thread's: a handful. Kept here rather
 // than in a window property, as every message to a described window asks for
 // its Description, and under Wine each GetPropW is a call to the wineserver.
+// Never destroyed: the forms' windows go when the GUI thread's storage goes,
+// which with this toolchain is after the statics (the process's exit runs
+// them first), and a window going asks for its description here.
 std::vector<std::pair<HWND, Description*>>& described()
 {
-    static std::vector<std::pair<HWND, Description*>> all;
+    static auto& all = *new std::vector<std::pair<HWND, Description*>>();
     return all;
 }
 

@@ -31,10 +31,12 @@ bool isUserInput(UINT message)
     }
 }
 
-// The GUI thread's waits, in the order they were made.
+// The GUI thread's waits, in the order they were made. Never destroyed: the
+// UDP component ends its wait when the forms go, which with this toolchain is
+// after the statics.
 std::vector<std::shared_ptr<LoopWait::Entry>>& waits()
 {
-    static std::vector<std::shared_ptr<LoopWait::Entry>> all;
+    static auto& all = *new std::vector<std::shared_ptr<LoopWait::Entry>>();
     return all;
 }
 
