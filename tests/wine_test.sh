@@ -283,8 +283,10 @@ holder=""
 # Where the controls are, from window_texts.exe's lines: all inside the
 # client area, the bulb whole and to the right of the edits, the status line
 # below the edits and the bulb; and the window at its stored outer size up to
-# 120 dpi, its client area (the stored 372 x 129) grown with the resolution
-# above, whatever size of frame the system draws there.
+# 120 dpi, its client area (the stored 372 x 129) grown above as much as the
+# layout was (the bulb's place tells: 295 pixels from the left as stored),
+# whatever size of frame the system draws there, and higher still where the
+# status line needs it.
 layout_fits() { # dpi
     perl -e 'my ($dpi) = @ARGV; my %place; my ($cw, $ch, $ow, $oh);
         while (<STDIN>) {
@@ -304,14 +306,12 @@ layout_fits() { # dpi
             push @problems, "the bulb covers $edit" if $l + $w > $place{Image1}[0];
         }
         push @problems, "the status line covers the bulb" if $place{Image1}[1] + 54 > $status;
-        my ($sw, $sh) = (372, 129);
+        my $growth = $place{Image1}[0] / 295;
         if ($dpi <= 120) {
             push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
         } else {
-            for ([$cw, $sw], [$ch, $sh]) {
-                push @problems, "client area ${cw}x$ch not grown from ${sw}x$sh for $dpi dpi"
-                    if $_->[0] * 120 < $_->[1] * $dpi * 0.95 || $_->[0] * 120 > $_->[1] * $dpi * 1.05;
-            }
+            push @problems, "client area ${cw}x$ch not grown from 372x129 by $growth"
+                if $cw < 372 * $growth * 0.95 || $cw > 372 * $growth * 1.05 || $ch < 129 * $growth * 0.95;
         }
         print join("; ", @problems);' "$1" <"$work/texts"
 }

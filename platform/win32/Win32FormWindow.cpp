@@ -10,6 +10,7 @@
 #include "Win32FormMessages.h"
 #include "Win32Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -68,6 +69,7 @@ public:
 
     void show() override
     {
+        makeRoomAboveBottomEdge();
         ShowWindow(m_window, SW_SHOWNORMAL);
         UpdateWindow(m_window);
     }
@@ -131,6 +133,35 @@ private:
         const int height = description.designClientHeight > 0 ? description.designClientHeight : client.bottom;
         SetWindowPos(m_window, nullptr, 0, 0, frameWidth + mulDiv(width, growth.numerator, growth.denominator),
             frameHeight + mulDiv(height, growth.numerator, growth.denominator),
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The status line takes the system's font, whose size follows the
+    // resolution, where the layout follows the form's font, which may not
+    // (under Wine 10 "MS Sans Serif" has no size past 144 dpi's, while the
+    // status line is 52 pixels high at 192): the window grows by what the
+    // bottom edge's controls would cover of the others.
+    void makeRoomAboveBottomEdge()
+    {
+        int lowest = 0;
+        int edgeHeight = 0;
+        for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT own;
+            GetWindowRect(child, &own);
+            MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&own), 2);
+            if (std::find(m_bottomAnchored.begin(), m_bottomAnchored.end(), child) != m_bottomAnchored.end())
+                edgeHeight = std::max(edgeHeight, static_cast<int>(own.bottom - own.top));
+            else
+                lowest = std::max(lowest, static_cast<int>(own.bottom));
+        }
+        RECT client;
+        GetClientRect(m_window, &client);
+        const int covered = lowest - (client.bottom - edgeHeight);
+        if (edgeHeight == 0 || covered <= 0)
+            return;
+        RECT outer;
+        GetWindowRect(m_window, &outer);
+        SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + covered,
             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
