@@ -12,6 +12,7 @@
 #include <QMessageBox>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,11 @@ std::string startToolkit()
             state.programPath = "udplamp";
         state.argv[0] = state.programPath.data();
         keepToolkitFromScaling();
+        // A display that goes away is an error the program reports (exit
+        // code 1), not a signal that kills it: the toolkit's next write to
+        // the closed connection would raise SIGPIPE when it comes before the
+        // read that sees the connection gone.
+        std::signal(SIGPIPE, SIG_IGN);
         // The toolkit would abort with a hint to reinstall it; say what is wrong.
         const DisplayProbe probe;
         if (!probe.unreachableDisplay().empty()) {
