@@ -311,7 +311,8 @@ layout_fits() { # dpi
             push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
         } else {
             push @problems, "client area ${cw}x$ch not grown from 372x129 by $growth"
-                if $cw < 372 * $growth * 0.95 || $cw > 372 * $growth * 1.05 || $ch < 129 * $growth * 0.95;
+                if $cw < 372 * $growth * 0.95 || $cw > 372 * $growth * 1.05 || $ch < 129 * $growth * 0.95
+                || $ch > 129 * $growth * 1.05 + $place{StatusBar1Place}[3];
         }
         print join("; ", @problems);' "$1" <"$work/texts"
 }

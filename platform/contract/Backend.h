@@ -174,9 +174,10 @@ struct WindowDescription {
     AnsiString caption;
     Bounds outer; // frame included, on the screen, as stored
     // The client area is what the window system's frame leaves of the stored
-    // outer size, times this ratio; the frame keeps its own size, so the outer
-    // size grows by as much as the client area. Above 1 only when the layout
-    // was scaled up, so that every control still fits.
+    // outer size (or the design's, below), times this ratio; the frame keeps
+    // its own size, so the outer size grows by as much as the client area.
+    // Above 1 only when the layout was scaled up, so that every control still
+    // fits.
     Ratio clientGrowth;
     bool buttonFace = true; // the dialog face colour, else the window colour
     TFont font; // for the labels and edits
