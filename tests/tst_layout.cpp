@@ -74,8 +74,9 @@ void verifyEverythingFits(const TForm1& form)
     QCOMPARE(widget(*form.StatusBar1)->width(), shown->width());
 }
 
-// A desktop's colour scheme as Qt's palette holds it.
-QPalette scheme(QColor window, QColor button, QColor base, QColor text)
+// A desktop's colour scheme as Qt's palette holds it, its text in an
+// inactive window as given.
+QPalette scheme(QColor window, QColor button, QColor base, QColor text, QColor inactiveText)
 {
     QPalette palette(button, window);
     palette.setColor(QPalette::Window, window);
@@ -84,6 +85,7 @@ QPalette scheme(QColor window, QColor button, QColor base, QColor text)
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, inactiveText);
     return palette;
 }
 
@@ -99,6 +101,19 @@ double contrast(QColor a, QColor b)
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast of a pixel of the status line's text, in its first
+// 120 pixels, against the line's ground.
+double statusTextContrast(const QImage& drawn, const QRect& line)
+{
+    const QColor ground = drawn.pixelColor(line.left() + line.width() / 2, line.center().y());
+    double best = 1;
+    for (int x = line.left(); x < line.left() + 120; ++x) {
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            best = std::max(best, contrast(drawn.pixelColor(x, y), ground));
+    }
+    return best;
 }
 
 } // namespace
@@ -269,14 +284,19 @@ private slots:
     // The ground is the palette's Window colour, the dialog face of the
     // desktop's scheme, not its Button colour (white beside white fields in a
     // Breeze-like light scheme); the fields stand out on it and the status
-    // line's text reads on it, as drawn.
+    // line's text reads on it, as drawn, in an active window and in an
+    // inactive one, where GTK's schemes give text a mid grey.
     void colourSchemes_data()
     {
         QTest::addColumn<QPalette>("palette");
         QTest::newRow("light, buttons paler than the face")
-            << scheme(QColor(239, 240, 241), QColor(252, 252, 252), Qt::white, QColor(35, 38, 41));
+            << scheme(QColor(239, 240, 241), QColor(252, 252, 252), Qt::white, QColor(35, 38, 41), QColor(35, 38, 41));
         QTest::newRow("dark") << scheme(
-            QColor(49, 54, 59), QColor(64, 69, 74), QColor(35, 38, 41), QColor(239, 240, 241));
+            QColor(49, 54, 59), QColor(64, 69, 74), QColor(35, 38, 41), QColor(239, 240, 241), QColor(239, 240, 241));
+        QTest::newRow("light, grey text when inactive") << scheme(
+            QColor(250, 249, 248), QColor(250, 249, 248), QColor(250, 249, 248), Qt::black, QColor(146, 149, 149));
+        QTest::newRow("dark, grey text when inactive")
+            << scheme(QColor(50, 50, 50), QColor(50, 50, 50), QColor(50, 50, 50), Qt::white, QColor(145, 145, 144));
     }
     void colourSchemes()
     {
@@ -286,29 +306,32 @@ private slots:
         auto form = formAt(120);
         form->Show();
         QWidget* shown = window(*form);
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
         form->StatusBar1->SimpleText = "2 bytes received!";
         auto* status = static_cast<QStatusBar*>(widget(*form->StatusBar1));
         QTRY_COMPARE(status->currentMessage(), QStringLiteral("2 bytes received!"));
-        const QImage drawn = shown->grab().toImage();
+        const QImage active = shown->grab().toImage();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!shown->isActiveWindow());
+        const QImage inactive = shown->grab().toImage();
         QApplication::setPalette(before);
 
-        const QColor ground = palette.color(QPalette::Window);
-        QCOMPARE(drawn.pixelColor(4, 4), ground);
-        QVERIFY(shown->autoFillBackground());
-        const QRect field = widget(*form->Edit2)->geometry();
-        QCOMPARE(drawn.pixelColor(field.center() + QPoint(60, 0)), palette.color(QPalette::Base));
-        // The status line's text: its strongest pixel against the line's own ground.
-        const QRect line = status->geometry();
-        const QColor lineGround = drawn.pixelColor(line.left() + line.width() / 2, line.center().y());
-        double best = 1;
-        for (int x = line.left(); x < line.left() + 120; ++x) {
-            for (int y = line.top(); y <= line.bottom(); ++y)
-                best = std::max(best, contrast(drawn.pixelColor(x, y), lineGround));
+        for (const QImage& drawn : { active, inactive }) {
+            QCOMPARE(drawn.pixelColor(4, 4), palette.color(QPalette::Window));
+            const QRect field = widget(*form->Edit2)->geometry();
+            QCOMPARE(drawn.pixelColor(field.center() + QPoint(60, 0)), palette.color(QPalette::Base));
+            const double contrast = statusTextContrast(drawn, status->geometry());
+            QVERIFY2(contrast >= 7, qPrintable(QStringLiteral("status text contrast %1").arg(contrast)));
         }
-        QVERIFY2(best >= 7, qPrintable(QStringLiteral("status text contrast %1").arg(best)));
-        // The scheme changed back under the open window: its ground follows.
+        QVERIFY(shown->autoFillBackground());
+        // The scheme changed back under the open window: its ground and the
+        // status line's text follow.
         QTRY_COMPARE(shown->grab().toImage().pixelColor(4, 4), before.color(QPalette::Window));
+        QCOMPARE(status->palette().color(QPalette::Inactive, QPalette::WindowText),
+            before.color(QPalette::Active, QPalette::WindowText));
     }
 
     void tabOrderRunsThroughTheEdits()
