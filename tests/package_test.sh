@@ -121,12 +121,13 @@ appstream_valid validate "$work/root/usr/share/metainfo/io.github.udplamp.metain
 appstream_valid validate-tree "$work/root" ||
     fail "appstreamcli validate-tree: $(cat "$work/appstream.log")"
 
-# The manual page renders without a warning and says how to drive the lamp.
+# The manual page renders without a warning and says how to drive the lamp,
+# over IPv4.
 manual=$work/root/usr/share/man/man1/udplamp.1.gz
 out=$(zcat "$manual" | LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -z 2>&1)
 [ -z "$out" ] || fail "groff warns on the manual page: $out"
 zcat "$manual" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou >"$work/manual.txt" 2>/dev/null
-for text in "NAME" "SYNOPSIS" "DESCRIPTION" "EXIT STATUS" "FILES" "SEE ALSO" "printf on | nc -u -w1 HOST 4000"; do
+for text in "NAME" "SYNOPSIS" "DESCRIPTION" "EXIT STATUS" "FILES" "SEE ALSO" "printf on | nc -u -w1 HOST 4000" "use nc -4"; do
     grep -qF "$text" "$work/manual.txt" || fail "the manual page lacks \"$text\""
 done
 

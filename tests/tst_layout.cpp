@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The window as a person sees it: the real form definition laid out at the
-// design resolution, scaled to others, and the window's font, colour, icon,
-// tab order and status line.
+// design resolution, scaled to others, in frames of every size, and the
+// window's font, colours, icon, tab order and status line.
 
 #include "DesignLayout.h"
 #include "FormBuilder.h"
 #include "TestSupport.h"
 #include "Unit1.h"
+#include "qt/QtClientArea.h"
 
 #include <QFontInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPalette>
 #include <QStatusBar>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,6 +49,71 @@ QWidget* window(const TForm& form)
 QRect rectOf(const backend::Bounds& bounds)
 {
     return QRect(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+// Every control inside the window's client area, no two of the labels,
+// edits, bulb and status line on top of each other, the bulb whole at
+// 52 x 54 with both pictures in one place, the status line along the bottom
+// edge at its full width.
+void verifyEverythingFits(const TForm1& form)
+{
+    const QWidget* shown = window(form);
+    const TControl* placed[]
+        = { form.Label1, form.Label2, form.Label3, form.Edit1, form.Edit2, form.Edit3, form.Image1, form.StatusBar1 };
+    for (const TControl* each : placed) {
+        QRect rect = widget(*each)->geometry();
+        QVERIFY2(shown->rect().contains(rect), each->Name.c_str());
+        for (const TControl* other : placed) {
+            if (other != each)
+                QVERIFY2(!rect.intersects(widget(*other)->geometry()), (each->Name + " on " + other->Name).c_str());
+        }
+    }
+    QCOMPARE(widget(*form.Image1)->size(), QSize(52, 54));
+    QCOMPARE(widget(*form.Image2)->geometry(), widget(*form.Image1)->geometry());
+    QCOMPARE(widget(*form.StatusBar1)->geometry().bottomRight(), shown->rect().bottomRight());
+    QCOMPARE(widget(*form.StatusBar1)->width(), shown->width());
+}
+
+// A desktop's colour scheme as Qt's palette holds it, its text in an
+// inactive window as given.
+QPalette scheme(QColor window, QColor button, QColor base, QColor text, QColor inactiveText)
+{
+    QPalette palette(button, window);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, inactiveText);
+    return palette;
+}
+
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(QColor a, QColor b)
+{
+    auto luminance = [](QColor colour) {
+        auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast of a pixel of the status line's text, in its first
+// 120 pixels, against the line's ground.
+double statusTextContrast(const QImage& drawn, const QRect& line)
+{
+    const QColor ground = drawn.pixelColor(line.left() + line.width() / 2, line.center().y());
+    double best = 1;
+    for (int x = line.left(); x < line.left() + 120; ++x) {
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            best = std::max(best, contrast(drawn.pixelColor(x, y), ground));
+    }
+    return best;
 }
 
 } // namespace
@@ -92,8 +161,6 @@ private slots:
         QFontInfo font(widget(*form->Edit2)->font());
         QCOMPARE(font.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(font.pixelSize(), 14);
-        QCOMPARE(shown->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
-        QVERIFY(shown->autoFillBackground());
         QVERIFY(shown->windowIcon().availableSizes().contains(QSize(32, 32)));
 
         // The unlit bulb shows, the lit one waits under it.
@@ -150,12 +217,10 @@ private slots:
         QVERIFY(form->Edit1->Left + form->Edit1->Width <= form->Image1->Left);
     }
 
-    // The window as it opens at each resolution: every control inside the
-    // client area, no two of the labels, edits, bulb and status line on top
-    // of each other, the bulb whole at 52 x 54 with both pictures in one
-    // place. At 120 dpi and below the window keeps its stored size; above,
-    // its client area grows with the layout while the frame (here the
-    // offscreen platform's, 4 x 4) keeps its size.
+    // The window as it opens at each resolution. At 120 dpi and below the
+    // window keeps its stored size; above, its client area grows with the
+    // layout while the frame (here the offscreen platform's, 4 x 4) keeps its
+    // size.
     void everythingFitsTheWindow_data()
     {
         QTest::addColumn<int>("pixelsPerInch");
@@ -176,22 +241,97 @@ private slots:
         QTRY_COMPARE(shown->size(), client);
         QCOMPARE(shown->frameGeometry().size() - shown->size(), kOuterSize - QSize(376, 160));
         QCOMPARE(shown->frameGeometry().topLeft(), QPoint(192, 107));
+        verifyEverythingFits(*form);
+    }
 
-        const TControl* placed[] = { form->Label1, form->Label2, form->Label3, form->Edit1, form->Edit2, form->Edit3,
-            form->Image1, form->StatusBar1 };
-        for (const TControl* each : placed) {
-            QRect rect = widget(*each)->geometry();
-            QVERIFY2(shown->rect().contains(rect), each->Name.c_str());
-            for (const TControl* other : placed) {
-                if (other != each)
-                    QVERIFY2(!rect.intersects(widget(*other)->geometry()), (each->Name + " on " + other->Name).c_str());
-            }
+    // The client area that window managers' frames leave the real form: what
+    // the frame leaves of 380 x 164, never less than the design's 372 x 129
+    // grown with the layout, so the window grows where a frame is larger than
+    // the design's. Each such client area holds every control.
+    void framesNeverSqueezeTheLayout_data()
+    {
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("none yet") << 120 << QSize(0, 0) << QSize(380, 164);
+        QTest::newRow("openbox") << 120 << QSize(2, 27) << QSize(378, 137);
+        QTest::newRow("openbox, 144 dpi") << 144 << QSize(2, 27) << QSize(473, 171);
+        // weston 14's Xwayland counts its drop shadow: 38, 38, 59 and 38.
+        QTest::newRow("with a shadow") << 120 << QSize(76, 97) << QSize(372, 129);
+        QTest::newRow("with a shadow, 96 dpi") << 96 << QSize(76, 97) << QSize(372, 129);
+        QTest::newRow("with a shadow, 144 dpi") << 144 << QSize(76, 97) << QSize(465, 161);
+        QTest::newRow("with a shadow, 192 dpi") << 192 << QSize(76, 97) << QSize(581, 202);
+        // A thick title bar at 150 %, its sides thin: only the height is kept.
+        QTest::newRow("thick title, 144 dpi") << 144 << QSize(4, 48) << QSize(470, 161);
+    }
+    void framesNeverSqueezeTheLayout()
+    {
+        QFETCH(int, pixelsPerInch);
+        QFETCH(QSize, frame);
+        QFETCH(QSize, client);
+        auto form = formAt(pixelsPerInch);
+        QCOMPARE(clientAreaInFrame(QSize(form->Width, form->Height), frame,
+                     QSize(form->ClientWidth, form->ClientHeight), form->ClientGrowth),
+            client);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        shown->resize(client);
+        QTRY_COMPARE(shown->size(), client);
+        verifyEverythingFits(*form);
+    }
+
+    // The ground is the palette's Window colour, the dialog face of the
+    // desktop's scheme, not its Button colour (white beside white fields in a
+    // Breeze-like light scheme); the fields stand out on it and the status
+    // line's text reads on it, as drawn, in an active window and in an
+    // inactive one, where GTK's schemes give text a mid grey.
+    void colourSchemes_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light, buttons paler than the face")
+            << scheme(QColor(239, 240, 241), QColor(252, 252, 252), Qt::white, QColor(35, 38, 41), QColor(35, 38, 41));
+        QTest::newRow("dark") << scheme(
+            QColor(49, 54, 59), QColor(64, 69, 74), QColor(35, 38, 41), QColor(239, 240, 241), QColor(239, 240, 241));
+        QTest::newRow("light, grey text when inactive") << scheme(
+            QColor(250, 249, 248), QColor(250, 249, 248), QColor(250, 249, 248), Qt::black, QColor(146, 149, 149));
+        QTest::newRow("dark, grey text when inactive")
+            << scheme(QColor(50, 50, 50), QColor(50, 50, 50), QColor(50, 50, 50), Qt::white, QColor(145, 145, 144));
+    }
+    void colourSchemes()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        auto form = formAt(120);
+        form->Show();
+        QWidget* shown = window(*form);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        form->StatusBar1->SimpleText = "2 bytes received!";
+        auto* status = static_cast<QStatusBar*>(widget(*form->StatusBar1));
+        QTRY_COMPARE(status->currentMessage(), QStringLiteral("2 bytes received!"));
+        const QImage active = shown->grab().toImage();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!shown->isActiveWindow());
+        const QImage inactive = shown->grab().toImage();
+        QApplication::setPalette(before);
+
+        for (const QImage& drawn : { active, inactive }) {
+            QCOMPARE(drawn.pixelColor(4, 4), palette.color(QPalette::Window));
+            const QRect field = widget(*form->Edit2)->geometry();
+            QCOMPARE(drawn.pixelColor(field.center() + QPoint(60, 0)), palette.color(QPalette::Base));
+            const double contrast = statusTextContrast(drawn, status->geometry());
+            QVERIFY2(contrast >= 7, qPrintable(QStringLiteral("status text contrast %1").arg(contrast)));
         }
-        QCOMPARE(widget(*form->Image1)->size(), QSize(52, 54));
-        QCOMPARE(widget(*form->Image2)->geometry(), widget(*form->Image1)->geometry());
-        // The status line keeps its full width along the bottom edge.
-        QCOMPARE(widget(*form->StatusBar1)->geometry().bottomRight(), shown->rect().bottomRight());
-        QCOMPARE(widget(*form->StatusBar1)->width(), shown->width());
+        QVERIFY(shown->autoFillBackground());
+        // The scheme changed back under the open window: its ground and the
+        // status line's text follow.
+        QTRY_COMPARE(shown->grab().toImage().pixelColor(4, 4), before.color(QPalette::Window));
+        QCOMPARE(status->palette().color(QPalette::Inactive, QPalette::WindowText),
+            before.color(QPalette::Active, QPalette::WindowText));
     }
 
     void tabOrderRunsThroughTheEdits()

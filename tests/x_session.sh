@@ -17,14 +17,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 # A private X server with a window manager; sets DISPLAY, $xvfb, $wm.
 # Options: --no-wm (no window manager), --dpi N (the screen's resolution,
 # 120 unless given), --screen WxH (its size in pixels: 800x600, larger in
-# proportion above 120 dpi, unless given).
+# proportion above 120 dpi, unless given), --shadowed-frame (frames as large
+# as weston's Xwayland reports them, its drop shadow counted: 38 pixels on
+# the left, right and bottom, 59 on top).
 start_x_session() {
-    dpi=120 screen="" no_wm=""
+    dpi=120 screen="" no_wm="" shadowed=""
     while [ $# -gt 0 ]; do
         case $1 in
         --no-wm) no_wm=yes ;;
         --dpi) dpi=$2; shift ;;
         --screen) screen=$2; shift ;;
+        --shadowed-frame) shadowed=yes ;;
         *) fail "start_x_session: unknown option $1" ;;
         esac
         shift
@@ -49,7 +52,8 @@ start_x_session() {
     unset QT_QPA_PLATFORM
     wm=""
     [ -z "$no_wm" ] || return 0
-    openbox >"$work/openbox.log" 2>&1 &
+    [ -z "$shadowed" ] || shadowed_theme
+    start_openbox
     wm=$!
     # A window mapped before the window manager manages the screen gets no
     # frame: wait for it to announce itself on the root window (up to 30 s:
@@ -61,12 +65,37 @@ start_x_session() {
         if ! kill -0 "$wm" 2>/dev/null; then
             [ $starts -lt 3 ] || fail "openbox ended at start-up $starts times: $(tail -n 5 "$work/openbox.log")"
             starts=$((starts + 1))
-            openbox >"$work/openbox.log" 2>&1 &
+            start_openbox
             wm=$!
         fi
         sleep 0.1
     done
     fail "openbox did not start within 30 s: $(tail -n 5 "$work/openbox.log")"
+}
+
+# openbox in the background, with the shadowed theme where start_x_session
+# was asked for it.
+start_openbox() {
+    if [ -n "$shadowed" ]; then
+        XDG_DATA_HOME="$work/openbox" openbox --config-file "$work/openbox/rc.xml" >"$work/openbox.log" 2>&1 &
+    else
+        openbox >"$work/openbox.log" 2>&1 &
+    fi
+}
+
+# An openbox theme, "Shadowed", whose frame is as large as a frame that counts
+# a drop shadow, and a configuration that picks it, in $work/openbox.
+# Clearlooks' frame (a border of 1, a title bar of 21) is padded by 37 pixels
+# between the border and the window, with no handle below.
+shadowed_theme() {
+    mkdir -p "$work/openbox/themes/Shadowed/openbox-3"
+    { cat /usr/share/themes/Clearlooks/openbox-3/themerc
+        echo "window.client.padding.width: 37"
+        echo "window.client.padding.height: 37"
+        echo "window.handle.width: 0"
+    } >"$work/openbox/themes/Shadowed/openbox-3/themerc"
+    sed 's|<name>Clearlooks</name>|<name>Shadowed</name>|' /etc/xdg/openbox/rc.xml >"$work/openbox/rc.xml"
+    grep -q '<name>Shadowed</name>' "$work/openbox/rc.xml" || fail "openbox's configuration names no Clearlooks theme to replace"
 }
 
 # A session bus of the test's own, and on it the accessibility bus with its

@@ -183,9 +183,11 @@ struct WindowDescription {
     TFont font; // for the labels and edits
     int pixelsPerInch = 96; // of the screen, for the system's own fonts
     // The client area the layout was designed in, where the definition stores
-    // it (0 where not). Where the system draws the frame at the screen's
-    // resolution (Windows), the client area grows from this rather than from
-    // what a frame grown with the resolution leaves of the outer size.
+    // it (0 where not). A frame that takes more of the outer size than the
+    // design's did would squeeze the layout, so the client area grows from
+    // this instead: on Windows above the design's resolution, where the
+    // system draws its frame larger; under Qt whatever the frame, which the
+    // window manager draws and may count a drop shadow in.
     int designClientWidth = 0;
     int designClientHeight = 0;
 };

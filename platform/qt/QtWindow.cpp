@@ -3,8 +3,8 @@
 
 #include "QtWindow.h"
 
-#include "MulDiv.h"
 #include "QtAccessible.h"
+#include "QtClientArea.h"
 #include "QtDisplay.h"
 #include "QtFont.h"
 #include "QtText.h"
@@ -69,16 +69,17 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
 
     // Places the window's frame at left, top with the given outer size, its
-    // client area grown by the ratio. A window manager's frame is known only
-    // once it has framed the window: until then the whole size is the client
-    // area.
-    void setOuterGeometry(const backend::Bounds& outer, backend::Ratio clientGrowth)
+    // client area as clientAreaInFrame makes it. A window manager's frame is
+    // known only once it has framed the window: until then the whole size is
+    // the client area.
+    void setOuterGeometry(const backend::Bounds& outer, QSize designClient, backend::Ratio clientGrowth)
     {
         m_outerSize = QSize(outer.width, outer.height);
+        m_designClient = designClient;
         m_clientGrowth = clientGrowth;
         m_framePending = true;
         move(outer.left, outer.top); // a window's position is its frame's
-        resize(grown(m_outerSize));
+        resize(clientAreaInFrame(m_outerSize, QSize(0, 0), m_designClient, m_clientGrowth));
     }
 
 protected:
@@ -96,26 +97,21 @@ protected:
     }
 
 private:
-    // Once the frame is known, the client area is what it leaves of the outer
-    // size, grown; later resizes are the user's.
+    // Once the frame is known, the client area follows from it; later
+    // resizes are the user's.
     void fitIntoFrame()
     {
         QSize frame = frameGeometry().size() - size();
         if (frame.width() <= 0 && frame.height() <= 0)
             return;
         m_framePending = false;
-        resize(grown(m_outerSize - frame));
-    }
-
-    QSize grown(QSize client) const
-    {
-        return QSize(mulDiv(client.width(), m_clientGrowth.numerator, m_clientGrowth.denominator),
-            mulDiv(client.height(), m_clientGrowth.numerator, m_clientGrowth.denominator));
+        resize(clientAreaInFrame(m_outerSize, frame, m_designClient, m_clientGrowth));
     }
 
     backend::WindowEvents& m_events;
     InputWatch m_inputWatch;
     QSize m_outerSize;
+    QSize m_designClient;
     backend::Ratio m_clientGrowth;
     bool m_framePending = false;
 };
@@ -127,14 +123,19 @@ public:
         , m_pixelsPerInch(description.pixelsPerInch)
     {
         m_window.setWindowTitle(toQString(description.caption));
-        m_window.setOuterGeometry(description.outer, description.clientGrowth);
+        m_window.setOuterGeometry(description.outer,
+            QSize(description.designClientWidth, description.designClientHeight), description.clientGrowth);
         // Labels and edits take the form's font.
         m_window.setFont(toQFont(description.font));
-        // The dialog face as the style draws buttons, or the window's own colour.
-        QPalette palette = m_window.palette();
-        palette.setColor(QPalette::Window,
-            QApplication::palette().color(description.buttonFace ? QPalette::Button : QPalette::Window));
-        m_window.setPalette(palette);
+        // The dialog face is the palette's Window colour, the ground the
+        // desktop's scheme puts its fields and text on; it stays the
+        // palette's, so a change of scheme reaches it. Anything else is the
+        // ground of a field, white in a light scheme.
+        if (!description.buttonFace) {
+            QPalette palette = m_window.palette();
+            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+            m_window.setPalette(palette);
+        }
         m_window.setAutoFillBackground(true);
 
         m_frameTimer.setSingleShot(true);
