@@ -5,10 +5,13 @@
 # puts the program into Program Files with a Start-menu shortcut and an entry
 # in Add/Remove Programs, the installed program opens its window and closes
 # with exit code 0, and the silent uninstall takes all of it away again. The
-# install allows the installed program through Windows Firewall and the
-# uninstall removes that rule again: Wine has no firewall, so netsh.exe is
-# replaced by netsh_recorder.exe, which records the commands and fails as
-# Wine's own netsh does; the install must succeed all the same.
+# install allows the installed program UDP port 4000 through Windows Firewall
+# and the uninstall removes that rule again: Wine has no firewall, so
+# netsh.exe is replaced by netsh_recorder.exe, which records the commands and
+# fails as Wine's own netsh does; the install must succeed all the same.
+# Installed into a folder of the user's that holds files of their own under
+# the names of udplamp's, it goes into a folder udplamp inside it, and after
+# the uninstall the user's files are as they were, byte for byte.
 # Wine, as Windows, neither replaces nor deletes a running program's exe: an
 # upgrade over an older install and the uninstall, each while udplamp runs,
 # must close it and do their work, and with a copy that cannot close (a hung
@@ -17,8 +20,11 @@
 # With a certificate given, the uninstaller that the install writes must
 # carry a signature that osslsigncode accepts. Runs in a network namespace of
 # its own, so UDP 4000 is free. With INSTALLER_UPGRADES=no the upgrade and
-# the hung copy are left out (the emulated tier's guest, where each Wine
-# process takes many seconds to start; the package tier runs them all).
+# the hung copy are left out, and so is the install by a short (8.3) path,
+# whose upgrades, told that short form or finding it in the entry of an older
+# install, must close the copy running from there (the emulated tier's
+# guest, where each Wine process takes many seconds to start; the package
+# tier runs them all).
 # Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe [signer.pem]
 set -eu
 
@@ -85,6 +91,18 @@ uninstall_value() {
     echo "$value"
 }
 shortcut() { echo "$shortcuts" | while read -r link; do [ -f "$link" ] && echo "$link"; done; }
+# That the run named asked netsh for exactly this command, not an argument
+# more or less (the recorder's lines start with netsh's own path).
+asked_netsh() { # command what
+    [ -f "$netsh_commands" ] || fail "$2 never ran netsh.exe"
+    tr -d '\r' <"$netsh_commands" | sed 's/^"[^"]*" *//' | grep -qxF "$1" ||
+        fail "$2 asked netsh for no '$1' but for: $(cat "$netsh_commands")"
+    rm "$netsh_commands"
+}
+# The firewall rule for the udplamp.exe in a folder: UDP to port 4000 alone,
+# on private and domain networks; and its removal.
+rule() { echo "advfirewall firewall add rule name=\"udplamp\" dir=in action=allow program=\"$1\\udplamp.exe\" protocol=UDP localport=4000 profile=private,domain enable=yes"; }
+rule_removal() { echo "advfirewall firewall delete rule name=\"udplamp\" program=\"$1\\udplamp.exe\""; }
 files="udplamp.exe LICENSE THIRD-PARTY-NOTICES README-Windows.txt uninstall.exe"
 
 "$WINE" "$setup" /S </dev/null >"$work/setup.log" 2>&1 || fail "the silent install failed"
@@ -105,25 +123,22 @@ DisplayName|REG_SZ udplamp
 DisplayVersion|REG_SZ $version
 Publisher|REG_SZ udplamp developers
 DisplayIcon|REG_SZ $program_files\\udplamp\\udplamp.exe,0
+InstallLocation|REG_SZ $program_files\\udplamp
 UninstallString|REG_SZ "$program_files\\udplamp\\uninstall.exe"
 QuietUninstallString|REG_SZ "$program_files\\udplamp\\uninstall.exe" /S
 NoModify|REG_DWORD 0x1
 NoRepair|REG_DWORD 0x1
 EOF
 
-# The firewall rule: UDP for the installed program, private and domain networks.
-rule="advfirewall firewall add rule name=\"udplamp\" dir=in action=allow program=\"$program_files\\udplamp\\udplamp.exe\" protocol=UDP profile=private,domain enable=yes"
-[ -f "$netsh_commands" ] || fail "the install never ran netsh.exe"
-tr -d '\r' <"$netsh_commands" | grep -qF "$rule" || fail "the install asked netsh for no rule '$rule': $(cat "$netsh_commands")"
-rm "$netsh_commands"
+asked_netsh "$(rule "$program_files\\udplamp")" "the install"
 
 if [ -n "$signer" ]; then
     osslsigncode verify -CAfile "$signer" -in "$dir/uninstall.exe" >"$work/verify.log" 2>&1 ||
         fail "the uninstaller the install wrote carries no signature osslsigncode accepts: $(cat "$work/verify.log")"
 fi
 
-start_lamp() {
-    "$WINE" "$dir/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
+start_lamp() { # [the exe's path as Windows names it]
+    "$WINE" "${1:-$dir/udplamp.exe}" </dev/null >"$work/udplamp.log" 2>&1 &
     lamp=$!
     find_window 20
 }
@@ -206,9 +221,81 @@ lamp=""
 if "$WINE" reg query "$key" </dev/null >/dev/null 2>&1; then
     fail "the uninstall left the key $key"
 fi
-removal="advfirewall firewall delete rule name=\"udplamp\" program=\"$program_files\\udplamp\\udplamp.exe\""
-touch "$netsh_commands"
-tr -d '\r' <"$netsh_commands" | grep -qF "$removal" ||
-    fail "the uninstall did not remove the firewall rule: '$(cat "$netsh_commands")'"
+asked_netsh "$(rule_removal "$program_files\\udplamp")" "the uninstall"
 
-echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule${signer:+ and a signed uninstaller}; it ran and closed with exit code 0; ${upgrades:-}the silent uninstall closed the running udplamp and removed it all, the rule too"
+# A folder of the user's own, holding files under the names of udplamp's and
+# one more: the install goes into a folder udplamp of its own inside it, and
+# the uninstall takes that away; the user's files stay as they were.
+tools=$WINEPREFIX/drive_c/Tools
+mkdir "$tools"
+printf 'My own licence.\r\n' >"$tools/LICENSE"
+printf 'My own notes for Windows.\r\n\000\377' >"$tools/README-Windows.txt"
+printf 'Notes.\r\n' >"$tools/notes.txt"
+(cd "$tools" && sha256sum LICENSE README-Windows.txt notes.txt) >"$work/tools.sha256"
+user_files_kept() { # after-what
+    (cd "$tools" && sha256sum -c --quiet "$work/tools.sha256") >"$work/tools-check.log" 2>&1 ||
+        fail "$1 changed the user's own files in C:\\Tools: $(cat "$work/tools-check.log")"
+    held=$(find "$tools" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+    [ "$held" = "LICENSE README-Windows.txt notes.txt ${2:-}" ] || fail "after $1, C:\\Tools holds $held"
+}
+"$WINE" "$setup" /S '/D=C:\Tools' </dev/null >"$work/tools-setup.log" 2>&1 || fail "the silent install into C:\\Tools failed"
+wineserver -w || true
+user_files_kept "the install into C:\\Tools" "udplamp "
+for file in $files; do
+    [ -f "$tools/udplamp/$file" ] || fail "the install into C:\\Tools left no $file in C:\\Tools\\udplamp"
+done
+[ "$(uninstall_value InstallLocation)" = 'REG_SZ C:\Tools\udplamp' ] ||
+    fail "after the install into C:\\Tools the entry names '$(uninstall_value InstallLocation)'"
+asked_netsh "$(rule 'C:\Tools\udplamp')" "the install into C:\\Tools"
+"$WINE" 'C:\Tools\udplamp\uninstall.exe' /S </dev/null >"$work/tools-uninstall.log" 2>&1 || fail "the silent uninstall from C:\\Tools\\udplamp failed"
+timeout $((60 * wait_factor)) wineserver -w || true
+[ ! -e "$tools/udplamp" ] || fail "the uninstall left $(find "$tools/udplamp" -printf '%P ')in C:\\Tools\\udplamp"
+user_files_kept "the uninstall from C:\\Tools\\udplamp"
+asked_netsh "$(rule_removal 'C:\Tools\udplamp')" "the uninstall from C:\\Tools\\udplamp"
+
+if [ "${INSTALLER_UPGRADES:-yes}" != no ]; then
+    # A short (8.3) form of a long folder. The install records the long form,
+    # so an upgrade told the short form again, or finding it in the entry (as
+    # an earlier install wrote it), closes the udplamp that runs from there,
+    # started by its short path.
+    mkdir "$WINEPREFIX/drive_c/udplamp long folder"
+    short=$("$WINE" cmd /c "dir /x C:\\" </dev/null 2>/dev/null | tr -d '\r' |
+        sed -n 's/.* \([^ ]*~[^ ]*\) *udplamp long folder$/\1/p')
+    [ -n "$short" ] || fail "Wine gave no short name for C:\\udplamp long folder: $("$WINE" cmd /c "dir /x C:\\" </dev/null 2>&1)"
+    long_dir='C:\udplamp long folder\lamp2\udplamp'
+    short_dir="C:\\$short\\lamp2\\udplamp"
+    dir=$("$WINE" winepath -u "$long_dir" 2>/dev/null)
+    "$WINE" "$setup" /S "/D=C:\\$short\\lamp2" </dev/null >"$work/short-setup.log" 2>&1 ||
+        fail "the silent install into C:\\$short\\lamp2 failed"
+    wineserver -w || true
+    [ -f "$dir/udplamp.exe" ] || fail "the install into C:\\$short\\lamp2 left no udplamp.exe in $long_dir"
+    long_recorded() { # after-what
+        [ "$(uninstall_value InstallLocation)" = "REG_SZ $long_dir" ] ||
+            fail "after $1 the entry names '$(uninstall_value InstallLocation)', not $long_dir"
+    }
+    long_recorded "the install into C:\\$short\\lamp2"
+    asked_netsh "$(rule "$long_dir")" "the install into C:\\$short\\lamp2"
+    upgrade_by_short_path() { # how setup.exe is run, what
+        make_older
+        start_lamp "$short_dir\\udplamp.exe"
+        # shellcheck disable=SC2086 # the options, one word each
+        "$WINE" "$setup" $1 </dev/null >"$work/short-upgrade.log" 2>&1 || fail "$2 failed: $(cat "$work/short-upgrade.log")"
+        wait_for_exit 10 "while $2 ran"
+        [ "$status" -eq 0 ] || fail "exit code $status of the udplamp that $2 closed"
+        lamp=""
+        wineserver -w || true
+        [ "$(sha256sum <"$dir/udplamp.exe")" = "$installed" ] || fail "$2 left the older udplamp.exe in place"
+        long_recorded "$2"
+    }
+    upgrade_by_short_path "/S /D=C:\\$short\\lamp2" "the upgrade told C:\\$short\\lamp2"
+    "$WINE" reg add "$key" /v InstallLocation /d "$short_dir" /f </dev/null >/dev/null 2>&1 || fail "could not set InstallLocation"
+    upgrade_by_short_path /S "the upgrade over an entry naming $short_dir"
+    rm -f "$netsh_commands"
+    "$WINE" "$short_dir\\uninstall.exe" /S </dev/null >"$work/short-uninstall.log" 2>&1 || fail "the silent uninstall from $short_dir failed"
+    timeout $((60 * wait_factor)) wineserver -w || true
+    [ ! -e "$dir" ] || fail "the uninstall from $short_dir left $(find "$dir" -printf '%P ')in $long_dir"
+    asked_netsh "$(rule_removal "$long_dir")" "the uninstall from $short_dir"
+    short_path="; installed by a short (8.3) path, it recorded the long one, and the upgrades by it closed the running udplamp and replaced it"
+fi
+
+echo "PASS: the installer put udplamp $version into Program Files with its shortcut, uninstall entry and firewall rule${signer:+ and a signed uninstaller}; it ran and closed with exit code 0; ${upgrades:-}the silent uninstall closed the running udplamp and removed it all, the rule too; into C:\\Tools it made a folder of its own and left the user's files there as they were${short_path:-}"

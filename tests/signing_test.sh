@@ -4,7 +4,9 @@
 # throwaway self-signed certificate made here: scripts/package-windows.sh signs
 # udplamp.exe in the zip and the installer, and the installer, installed
 # under Wine (tests/installer_test.sh), writes an uninstaller signed as well,
-# each signature accepted by osslsigncode against that certificate. The
+# each signature accepted by osslsigncode against that certificate. With a
+# certificate whose extended key usage is serverAuth, not code signing,
+# scripts/sign-windows.sh and a release fail, saying why. The
 # unsigned packages of scripts/package.sh in dist/ carry no signature, their
 # udplamp.exe the build's own. Nothing outside its temporary folder changes
 # but build-win32/ and build-win64/, brought up to date. Runs as root
@@ -34,6 +36,32 @@ unzip -q "dist/udplamp-$version-win32.zip" udplamp.exe -d "$work/unsigned"
 unsigned "$work/unsigned/udplamp.exe" "udplamp.exe in dist/'s zip"
 cmp -s "$work/unsigned/udplamp.exe" build-win32/app/udplamp.exe || fail "udplamp.exe in dist/'s zip is not the build's"
 unsigned "dist/udplamp-$version-setup.exe" "dist/'s installer"
+
+# A certificate that is not for signing code (a web server's, serverAuth):
+# osslsigncode signs with it all the same, and the signature fails to verify,
+# as Windows rejects it. The signing must fail, saying why, and leave the
+# file as it was; a release signed with it makes no package.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=udplamp signing test" \
+    -addext extendedKeyUsage=serverAuth -addext keyUsage=digitalSignature \
+    -keyout "$work/server-key.pem" -out "$work/server-cert.pem" >"$work/openssl.log" 2>&1 ||
+    fail "openssl made no serverAuth certificate: $(cat "$work/openssl.log")"
+cp build-win32/app/udplamp.exe "$work/server-signed.exe"
+if UDPLAMP_SIGN_CERT="$work/server-cert.pem" UDPLAMP_SIGN_KEY="$work/server-key.pem" \
+    scripts/sign-windows.sh "$work/server-signed.exe" >"$work/server-sign.log" 2>&1; then
+    fail "sign-windows.sh signed with a serverAuth certificate and exited 0: $(cat "$work/server-sign.log")"
+fi
+grep -q "is no certificate for signing code" "$work/server-sign.log" ||
+    fail "sign-windows.sh failed with a serverAuth certificate without saying why: $(cat "$work/server-sign.log")"
+cmp -s "$work/server-signed.exe" build-win32/app/udplamp.exe ||
+    fail "the signing that failed changed the file it was given"
+if UDPLAMP_SIGN_CERT="$work/server-cert.pem" UDPLAMP_SIGN_KEY="$work/server-key.pem" \
+    scripts/package-windows.sh "$work/server-dist" >"$work/server-package.log" 2>&1; then
+    fail "package-windows.sh with a serverAuth certificate exited 0"
+fi
+grep -q "is no certificate for signing code" "$work/server-package.log" ||
+    fail "package-windows.sh failed with a serverAuth certificate without saying why: $(cat "$work/server-package.log")"
+[ -z "$(find "$work/server-dist" -mindepth 1 2>/dev/null)" ] ||
+    fail "package-windows.sh with a serverAuth certificate made $(find "$work/server-dist" -mindepth 1 -printf '%f ')"
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=udplamp signing test" \
     -addext extendedKeyUsage=codeSigning -addext keyUsage=digitalSignature \
@@ -70,4 +98,4 @@ else
         build-win64/tests/win32/netsh_recorder.exe "$work/cert.pem"
 fi
 
-echo "PASS: with a certificate given, udplamp.exe in the zip, the installer and the uninstaller it writes are signed; without one, nothing is"
+echo "PASS: with a certificate given, udplamp.exe in the zip, the installer and the uninstaller it writes are signed; without one, nothing is; with a serverAuth certificate, the signing fails and says why, and no package is made"

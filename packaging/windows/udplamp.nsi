@@ -2,7 +2,8 @@
 ; udplamp's installer for Windows, built by scripts/package.sh with Debian's
 ; makensis. It installs for every user of the machine into Program Files, with
 ; a Start-menu shortcut and an entry in Add/Remove Programs; "/S" installs and
-; uninstalls without asking.
+; uninstalls without asking. It installs into a folder of its own: a chosen
+; folder that is not udplamp's gets one named udplamp inside it.
 ;
 ; makensis -DVERSION=1.0.0 -DFILES=dir -DICON=file.ico -DOUTFILE=setup.exe udplamp.nsi
 ; where dir holds udplamp.exe, LICENSE, THIRD-PARTY-NOTICES and README-Windows.txt.
@@ -57,6 +58,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "udplamp is free software under the MIT licence. THIRD-PARTY-NOTICES, installed beside it, lists the licences of the libraries inside it."
 !insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup will install udplamp in the following folder. A folder you choose that is not udplamp's gets a folder udplamp of its own inside it, so that nothing already there is changed. Click Install to start the installation."
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -77,6 +79,31 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !define CLOSE_STEPS 50
 
 !macro LAMP_FUNCTIONS un
+    ; $R0 with every short (8.3) name in it replaced by its long one, as
+    ; Windows gives it (GetLongPathName); unchanged where the path does not
+    ; exist. Windows keeps a path in the form it was given, so a short form of
+    ; the install folder (from /D= or an entry an earlier install wrote) would
+    ; never match the path of the running program, nor the firewall rule's.
+    Function ${un}LongPath
+        Push $R1
+        Push $R2
+        System::Call 'kernel32::GetLongPathNameW(w R0, w .R1, i ${NSIS_MAX_STRLEN}) i .R2'
+        ${If} $R2 > 0
+        ${AndIf} $R2 < ${NSIS_MAX_STRLEN}
+            StrCpy $R0 $R1
+        ${EndIf}
+        Pop $R2
+        Pop $R1
+    FunctionEnd
+
+    Function ${un}LongInstDir
+        Push $R0
+        StrCpy $R0 $INSTDIR
+        Call ${un}LongPath
+        StrCpy $INSTDIR $R0
+        Pop $R0
+    FunctionEnd
+
     ; $R0 is 1 while udplamp.exe is in use: a running program's exe cannot be
     ; opened for writing.
     Function ${un}LampInUse
@@ -109,7 +136,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
                 StrCpy $R5 ""
                 System::Call 'kernel32::QueryFullProcessImageNameW(p R3, i 0, w .R5, *i ${NSIS_MAX_STRLEN})'
                 System::Call 'kernel32::CloseHandle(p R3)'
-                ${If} $R5 == "${LAMP_EXE}"
+                ; The path it was started by, which may be a short one.
+                StrCpy $R0 $R5
+                Call ${un}LongPath
+                ${If} $R0 == "${LAMP_EXE}"
                     System::Call 'user32::PostMessageW(p R1, i ${WM_CLOSE}, p 0, p 0)'
                 ${EndIf}
             ${EndIf}
@@ -148,6 +178,56 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 !insertmacro LAMP_FUNCTIONS ""
 !insertmacro LAMP_FUNCTIONS "un."
 
+; Makes $INSTDIR a folder of udplamp's own, in its long form: a folder named
+; udplamp, or the one the entry in Add/Remove Programs names, stays as it is;
+; any other gets a folder udplamp inside it. A folder the user chose may hold
+; files of their own under the names of udplamp's (a LICENSE, a README), which
+; the install would overwrite and the uninstall delete; in a folder of its own
+; every file is udplamp's, and the uninstall removes what it installed and
+; nothing else. (Refusing such a folder instead would leave the user to find
+; the one name that clashes, and would still let a later file of theirs there
+; be deleted by the uninstall.)
+Function OwnFolder
+    Push $R0
+    Push $R1
+    Call LongInstDir
+    ; No trailing backslash ("C:\" gives "C:\udplamp").
+    ${Do}
+        StrCpy $R0 $INSTDIR 1 -1
+        ${If} $R0 != "\"
+            ${Break}
+        ${EndIf}
+        StrCpy $INSTDIR $INSTDIR -1
+    ${Loop}
+    ; Its last name (NSIS compares strings without regard to case).
+    StrLen $R1 $INSTDIR
+    ${Do}
+        IntOp $R1 $R1 - 1
+        ${If} $R1 < 0
+            ${Break}
+        ${EndIf}
+        StrCpy $R0 $INSTDIR 1 $R1
+    ${LoopUntil} $R0 == "\"
+    IntOp $R1 $R1 + 1
+    StrCpy $R1 $INSTDIR "" $R1
+    ${If} $R1 != "${PRODUCT}"
+        ClearErrors
+        ReadRegStr $R0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+        ${If} ${Errors}
+        ${OrIf} $R0 == ""
+            StrCpy $INSTDIR "$INSTDIR\${PRODUCT}"
+        ${Else}
+            Call LongPath
+            ${If} $R0 != $INSTDIR
+                StrCpy $INSTDIR "$INSTDIR\${PRODUCT}"
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+    Call LongInstDir
+    Pop $R1
+    Pop $R0
+FunctionEnd
+
 ; Ends the run with exit code 2 when a file could not be written or removed
 ; (the error flag: a silent run ignores such a file and goes on).
 !macro FAIL_ON_ERRORS what
@@ -162,8 +242,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}. MI
 Section "udplamp"
     ; Shortcuts for all users, beside the machine-wide install.
     SetShellVarContext all
+    Call OwnFolder
     Call CloseRunningLamp
     SetOutPath "$INSTDIR"
+    ; A folder made just now has its long form only now.
+    Call LongInstDir
     ; The program first: when it cannot be replaced, nothing else has been.
     ClearErrors
     File "${FILES}\udplamp.exe"
@@ -177,13 +260,14 @@ Section "udplamp"
     ; Windows Firewall drops datagrams from other machines until the program is
     ; allowed, and a user without administrator rights who dismisses its
     ; prompt at the first start is left with a lamp that hears nothing. The
-    ; installer runs elevated: it allows the installed program UDP on private
-    ; and domain networks (a public network stays the user's choice). A rule
-    ; left by an earlier install goes first. Where the command is missing or
-    ; fails, the install goes on and the prompt stays the way in.
+    ; installer runs elevated: it allows the installed program UDP to the one
+    ; port it listens on, 4000, on private and domain networks (a public
+    ; network stays the user's choice). A rule left by an earlier install
+    ; goes first. Where the command is missing or fails, the install goes on
+    ; and the prompt stays the way in.
     nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PRODUCT}" program="$INSTDIR\udplamp.exe"'
     Pop $0
-    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${PRODUCT}" dir=in action=allow program="$INSTDIR\udplamp.exe" protocol=UDP profile=private,domain enable=yes'
+    nsExec::Exec '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${PRODUCT}" dir=in action=allow program="$INSTDIR\udplamp.exe" protocol=UDP localport=4000 profile=private,domain enable=yes'
     Pop $0
 
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\udplamp.exe" "" "$INSTDIR\udplamp.exe" 0
@@ -203,6 +287,9 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
+    ; Run from a short path (or told one by _?=), the uninstaller's folder is
+    ; that short form.
+    Call un.LongInstDir
     Call un.CloseRunningLamp
     ; The program first: while it stays, so do its rule, its shortcut and its
     ; entry in Add/Remove Programs, from which the uninstall can be run again.
