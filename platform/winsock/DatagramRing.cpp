@@ -73,7 +73,7 @@ std::size_t DatagramRing::lend(std::size_t most)
 
 bool DatagramRing::needsAnotherTurn() const
 {
-    return count() > m_lent;
+    return count() > m_lent || !hasRoom();
 }
 
 std::size_t DatagramRing::footprint() const

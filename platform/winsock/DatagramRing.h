@@ -39,7 +39,9 @@ public:
     // oldest, up to most, as indexes 0 on; returns how many.
     std::size_t lend(std::size_t most);
     // Whether the reader must come back for another turn without a new
-    // datagram to call it: some are left behind the batch lent.
+    // datagram to call it: some are left behind the batch lent, or the batch
+    // leaves no room for one more, which only the next turn's forgetting makes
+    // (a writer that waits for room would otherwise wait for good).
     bool needsAnotherTurn() const;
 
     std::size_t bytesHeld() const { return static_cast<std::size_t>(m_bytesIn - m_bytesOut); }

@@ -243,8 +243,9 @@ void UdpSocket::close()
 }
 
 // Takes the oldest datagrams off the ring, without a call to the system unless
-// some are left behind: then the wake is made due at once, so that the loop
-// comes back for them after serving the window.
+// some are left behind, or the batch leaves the thread no room (it stays in the
+// ring until the next receive): then the wake is made due at once, so that the
+// loop comes back after serving the window, for the rest or to make room.
 int UdpSocket::receive(int count)
 {
     m_batch->closed.reset();
