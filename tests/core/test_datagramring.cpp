@@ -28,6 +28,14 @@ struct Held {
     DatagramSender sender;
 };
 
+// A ring's size, and the datagrams of one size that fill it.
+struct RingFill {
+    const char* name;
+    std::size_t maxBytes;
+    std::size_t maxDatagrams;
+    std::size_t filler; // bytes of each datagram that fills it
+};
+
 // Everything the ring holds is what was pushed and not popped, in order.
 void checkHolds(const DatagramRing& ring, const std::deque<Held>& expected)
 {
@@ -86,17 +94,14 @@ TEST_CASE("the ring gives back every datagram whole and in order while its bytes
 
 TEST_CASE("a full ring drops the newest datagram and keeps what it holds")
 {
-    struct Case {
-        const char* name;
-        std::size_t maxBytes;
-        std::size_t maxDatagrams;
-        std::size_t filler; // bytes of each datagram that fills it
+    struct Case : RingFill {
         std::size_t refused; // bytes of one that then does not fit
     };
     const Case cases[] = {
-        { "full by count", 1 << 20, 8, 10, 0 },
-        { "full by bytes", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram / 4, UdpSocket::kMaxDatagram / 4 + 4 },
-        { "full by one of the largest", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram, 1 },
+        { { "full by count", 1 << 20, 8, 10 }, 0 },
+        { { "full by bytes", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram / 4 },
+            UdpSocket::kMaxDatagram / 4 + 4 },
+        { { "full by one of the largest", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram }, 1 },
     };
     for (const Case& c : cases) {
         INFO(c.name);
@@ -126,31 +131,27 @@ TEST_CASE("a full ring drops the newest datagram and keeps what it holds")
 // call for another, or nothing would ever wake either side again.
 TEST_CASE("a batch that leaves the ring without room calls the reader back")
 {
-    struct Case {
-        const char* name;
-        std::size_t maxBytes;
-        std::size_t maxDatagrams;
-        std::size_t size; // bytes of each datagram that fills it
+    struct Case : RingFill {
         std::size_t batch; // the reader's batch
     };
     const Case cases[] = {
-        { "full by bytes, the batch takes the rest", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram, 256 },
-        { "full by bytes of mid-sized ones", 4 * UdpSocket::kMaxDatagram, 4096, 30000, 256 },
-        { "full by count, the batch takes the rest", 1 << 20, 16, 10, 256 },
-        { "full by bytes, the batch takes some", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram, 16 },
+        { { "full by bytes, the batch takes the rest", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram }, 256 },
+        { { "full by bytes of mid-sized ones", 4 * UdpSocket::kMaxDatagram, 4096, 30000 }, 256 },
+        { { "full by count, the batch takes the rest", 1 << 20, 16, 10 }, 256 },
+        { { "full by bytes, the batch takes some", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram }, 16 },
     };
     for (const Case& c : cases) {
         INFO(std::string(c.name));
         DatagramRing ring(c.maxBytes, c.maxDatagrams);
         std::uint32_t serial = 0;
         for (; ring.hasRoom(); ++serial)
-            REQUIRE(ring.push(payloadOf(serial, c.size), { serial, 1 }));
+            REQUIRE(ring.push(payloadOf(serial, c.filler), { serial, 1 }));
         const std::size_t held = ring.count();
         const std::size_t lent = ring.lend(c.batch);
         CHECK(lent == std::min(held, c.batch));
         // The batch lies where it was, held, so the thread still has no room...
         CHECK(!ring.hasRoom());
-        REQUIRE(ring.payload(0) == payloadOf(0, c.size));
+        REQUIRE(ring.payload(0) == payloadOf(0, c.filler));
         // ...and the reader is called back, whose turn then makes room.
         CHECK(ring.needsAnotherTurn());
         ring.lend(c.batch);
