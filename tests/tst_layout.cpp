@@ -10,11 +10,13 @@
 #include "qt/QtClientArea.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QPalette>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -138,6 +140,16 @@ private slots:
         auto form = formAt(120);
         TControl* placed = control(*form, name.toStdString());
         QVERIFY(placed);
+        // A label is as stored, or as wide as its caption's characters where
+        // the screen's font draws them wider (Liberation Sans, standing in
+        // for the stored font, needs a pixel more for "Local Port:").
+        if (const auto* label = dynamic_cast<const TLabel*>(placed)) {
+            QString caption = QString::fromLatin1(label->Caption.get());
+            while (caption.endsWith(QLatin1Char(' ')))
+                caption.chop(1);
+            const QFontMetricsF drawn(widget(*placed)->font());
+            rect.setWidth(std::max(rect.width(), static_cast<int>(std::ceil(drawn.horizontalAdvance(caption)))));
+        }
         QCOMPARE(bounds(*placed), rect);
         // The status line's widget keeps to the window's bottom edge instead.
         if (name != QLatin1String("StatusBar1"))

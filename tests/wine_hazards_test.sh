@@ -6,6 +6,9 @@
 #   program's own wall clock is stepped with faketime's library, the
 #   monotonic clock left alone, and the message field is read from another
 #   process with WM_GETTEXT, so that no input hurries the frame;
+# - the largest datagrams, paced, that fill the receiver thread's ring while
+#   the window takes a batch: "on" sent afterwards still shows within a
+#   second, as the watcher (window_texts.exe watch) reads the window;
 # - a DLL planted beside it under the name of one it loads when a screen
 #   reader asks (oleacc.dll): asked for its accessible objects, the window
 #   answers and the planted DLL never runs;
@@ -27,7 +30,7 @@ export WINEPREFIX="$6" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
-xvfb="" wm="" lamp="" holder=""
+xvfb="" wm="" lamp="" holder="" watcher=""
 finish() {
     status=$?
     if [ $status -ne 0 ]; then
@@ -35,7 +38,7 @@ finish() {
         tail -n 20 "$work"/*.log 2>/dev/null || true
     fi
     # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $holder 2>/dev/null || true
+    kill $lamp $holder $watcher 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     kill "$wm" "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -127,6 +130,54 @@ else
         "64-bit time calls through which 32-bit Wine reads the clock"
 fi
 
+# ---- The largest datagrams, paced, from anyone on the network --------------
+# After streams of small datagrams (so that the program's batches grow), ten
+# times one small datagram and 120 of the largest (65,507 bytes), one every
+# 0.1 ms: the receiver thread's ring (4 MiB) fills by bytes while the window
+# takes one batch. Whatever is dropped meanwhile, "on" sent afterwards shows
+# within a second. The sender counts what left it; the namespace's
+# OutDatagrams must have grown by as much.
+udp_out() { awk '/^Udp:/ { if (!seen) { for (i = 1; i <= NF; i++) if ($i == "OutDatagrams") f = i; seen = 1 } else print $f }' /proc/net/snmp; }
+"$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
+lamp=$!
+find_window
+send_datagram ready
+shows_within 60000 ready || fail "the first datagram was not shown: '$(field Edit2)'"
+"$WINE" "$probe" watch TForm1 10 </dev/null >"$work/watch" 2>/dev/null &
+watcher=$!
+watched() { tr -d '\r' <"$work/watch"; }
+out_before=$(udp_out)
+sent=$(perl -MSocket -MTime::HiRes=time -e '
+    socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
+    setsockopt($s, SOL_SOCKET, SO_SNDBUF, 1 << 20) or die "SO_SNDBUF: $!";
+    my $to = sockaddr_in(4000, inet_aton("127.0.0.1"));
+    my $sent = 0;
+    sub out { my $n = send($s, $_[0], 0, $to); die "send: $!" unless defined $n && $n == length $_[0]; $sent++ }
+    for my $stream (1 .. 3) { out("small $stream $_") for 1 .. 2000; select(undef, undef, undef, 0.1) }
+    my $largest = "L" x 65507;
+    for my $round (1 .. 10) {
+        out("x");
+        select(undef, undef, undef, 0.005);
+        for (1 .. 120) { my $due = time + 0.0001; out($largest); 1 while time < $due }
+        select(undef, undef, undef, 0.05);
+    }
+    print "$sent\n";') || fail "the sender of the largest datagrams failed"
+out_after=$(udp_out)
+[ $((out_after - out_before)) -ge "$sent" ] ||
+    fail "the namespace sent $((out_after - out_before)) datagrams, the sender counted $sent"
+# What the window had taken before the "on", then whether it shows within a
+# second of its sending, as the watcher, reading all along, saw it.
+sleep 2
+records=$(watched | grep -c '^--$' || true)
+send_datagram on
+sleep 1
+shown=$(watched | awk -v after="$records" '/^--$/ { n++; next } n >= after && /^Edit2=on$/ { print "yes"; exit }')
+kill "$watcher" 2>/dev/null || true
+[ "$(watched | grep -c '^--$')" -gt "$records" ] || fail "window_texts.exe watched nothing in the second after \"on\""
+[ "$shown" = yes ] || fail "after $sent datagrams, the largest paced, \"on\" was not shown within a second (the window showed '$(watched | sed -n 's/^Edit2=//p' | tail -n1 | cut -c1-20)')"
+close_window
+lamp=""
+
 # ---- A DLL planted beside the program --------------------------------------
 downloads="$work/Downloads"
 mkdir "$downloads"
@@ -175,4 +226,4 @@ for named in "ЛАМПА.exe|Лампа" "ÜdpLämpe.exe|Üdplämpe"; do
     lamp=""
 done
 
-echo "PASS: udplamp.exe under Wine ${stepped_shown}answered a screen reader without running the oleacc.dll planted beside it, and captioned its error box 'Лампа' and 'Üdplämpe' for ЛАМПА.exe and ÜdpLämpe.exe"
+echo "PASS: udplamp.exe under Wine ${stepped_shown}showed \"on\" within a second after $sent datagrams, the largest paced, answered a screen reader without running the oleacc.dll planted beside it, and captioned its error box 'Лампа' and 'Üdplämpe' for ЛАМПА.exe and ÜdpLämpe.exe"

@@ -49,9 +49,21 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
     wineserver -w || true
 fi
-# The design resolution, so that the window opens as laid out.
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
-    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+# The screen's resolution (the desktop's LogPixels) and the font set's, which
+# a Windows set to a resolution has both; read back, so that a step that set
+# nothing fails.
+set_resolution() { # desktop-dpi font-set-dpi
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >"$work/reg.log" 2>&1 ||
+        fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+    "$WINE" reg add "$font_set" /v LogPixels /t REG_DWORD /d "$2" /f >"$work/reg.log" 2>&1 ||
+        fail "could not set Wine's font set: $(cat "$work/reg.log")"
+    "$WINE" reg query "$font_set" /v LogPixels 2>/dev/null | tr -d '\r' | grep -qi "LogPixels.*REG_DWORD.*0x$(printf %x "$2")\$" ||
+        fail "the font set's LogPixels does not read back as $2"
+}
+font_set='HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'
+# The design resolution, so that the window opens as laid out, with Wine's
+# own font set (96 dpi), whatever an earlier run left.
+set_resolution 120 96
 # Wine's desktop process keeps the display it started with: start afresh on ours.
 wineserver -k 2>/dev/null || true
 wineserver -w || true
@@ -61,6 +73,20 @@ start_x_session --screen 1280x960
 
 probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
+# Each label's caption whole: the label as wide as the system draws the
+# caption's characters in the form's font (a narrower one cuts its end off).
+labels_whole() { # where
+    for row in "1:Local Port: " "2:Message:" "3:From: "; do
+        n=${row%%:*} expected=${row#*:}
+        [ "$(field "Label$n")" = "$expected" ] || fail "$1: Label$n reads '$(field "Label$n")', not '$expected'"
+        width=$(field "Label${n}Place" | sed -n 's/^\([0-9]*\)x.*/\1/p')
+        needs=$(field "Label${n}Needs")
+        if [ -z "$width" ] || [ -z "$needs" ]; then
+            fail "$1: window_texts.exe gave no place or width for Label$n"
+        fi
+        [ "$width" -ge "$needs" ] || fail "$1: Label$n '$expected' is $width pixels wide and its caption is drawn $needs wide"
+    done
+}
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 # A datagram from the given local address to 127.0.0.1:4000: a text as it
@@ -87,6 +113,7 @@ probe form TForm1 >"$work/texts"
 [ "$(field Edit1)" = "4000" ] || fail "port field: '$(field Edit1)'"
 [ "$(field Image1)" = "visible 52x54 at 295,30" ] || fail "unlit bulb: '$(field Image1)'"
 [ "$(field Image2)" = "hidden 52x54 at 295,30" ] || fail "lit bulb: '$(field Image2)'"
+labels_whole "at 120 dpi with the 96-dpi font set"
 shot start
 
 # What a screen reader learns through Active Accessibility: the window and its
@@ -320,37 +347,42 @@ layout_fits() { # dpi
 # On other screens the layout follows the font: on a 96-dpi screen it
 # shrinks in the stored window; on 144- and 192-dpi screens the client area
 # grows with it. Both bulb pictures keep their 52 x 54 pixels and stay on
-# top of each other, and nothing covers anything else.
-for dpi in 96 144 192; do
-    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >"$work/reg.log" 2>&1 ||
-        fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+# top of each other, nothing covers anything else, and every label shows its
+# whole caption; with Wine's own font set, then with the 120-dpi one, as a
+# Windows set to 120 dpi has it (and at 120 dpi itself).
+for round in 96:96 144:96 192:96 96:120 120:120 144:120 192:120; do
+    dpi=${round%:*} fonts=${round#*:}
+    where="at $dpi dpi with the $fonts-dpi font set"
+    set_resolution "$dpi" "$fonts"
     "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
     lamp=$!
     find_window
     probe form TForm1 >"$work/texts"
-    shot $dpi-dpi
+    shot "$dpi-dpi-$fonts-dpi-fonts"
     unlit=$(field Image1 | cut -d' ' -f2-)
     lit=$(field Image2 | cut -d' ' -f2-)
-    case $unlit in
-    "52x54 at 295,30") fail "at $dpi dpi the layout is not scaled" ;;
-    "52x54 at "*) [ "$lit" = "$unlit" ] || fail "at $dpi dpi the bulbs part: '$unlit' and '$lit'" ;;
-    *) fail "at $dpi dpi the unlit bulb is '$unlit'" ;;
+    case $dpi:$unlit in
+    120:"52x54 at 295,30") ;;
+    *:"52x54 at 295,30") fail "$where the layout is not scaled" ;;
+    *:"52x54 at "*) [ "$lit" = "$unlit" ] || fail "$where the bulbs part: '$unlit' and '$lit'" ;;
+    *) fail "$where the unlit bulb is '$unlit'" ;;
     esac
-    problems=$(layout_fits $dpi)
-    [ -z "$problems" ] || fail "at $dpi dpi: $problems"
+    problems=$(layout_fits "$dpi")
+    [ -z "$problems" ] || fail "$where: $problems"
+    labels_whole "$where"
     # At 100 % the task bar and Alt+Tab show the window's large icon at
     # 32 x 32: it must be the 32-bit image, with its own transparency, not
     # the 16-colour one of the same size; the title bar's small one the
     # 16-pixel image.
-    if [ $dpi = 96 ]; then
+    if [ "$round" = 96:96 ]; then
         probe icons "$("$WINE" winepath -w "$program" | tr -d '\r')" >"$work/icons"
         got=$(sed -n 's/^\(LargeIcon\|SmallIcon\)=//p' "$work/icons" | tr '\n' '|')
         [ "$got" = "32x32 alpha|16x16 alpha|" ] ||
             fail "the window's icons (large, small) are '$got': $(tr '\n' ' ' <"$work/icons")"
     fi
-    echo "at $dpi dpi: outer size $(field Outer), client area $(field Client), bulb $unlit, status line $(field StatusBar1Place)"
+    echo "$where: outer size $(field Outer), client area $(field Client), bulb $unlit, status line $(field StatusBar1Place), labels $(field Label1Place | cut -d' ' -f1) $(field Label2Place | cut -d' ' -f1) $(field Label3Place | cut -d' ' -f1)"
     close_window
     lamp=""
 done
 
-echo "PASS: udplamp.exe under Wine showed all $checked datagrams of the table and a long message from its start, reported the taken port, scaled to 96, 144 and 192 dpi with everything inside the window, closed with exit code 0"
+echo "PASS: udplamp.exe under Wine showed all $checked datagrams of the table and a long message from its start, reported the taken port, scaled to 96, 144 and 192 dpi with everything inside the window, every label's caption whole at 96 to 192 dpi with either font set, closed with exit code 0"

@@ -4,6 +4,8 @@
 #include "AccessibleText.h"
 #include "StoredValue.h"
 
+#include <algorithm>
+
 TLabel::TLabel(TComponent* owner)
     : TControl(owner)
 {
@@ -47,14 +49,23 @@ void TLabel::nameFocusControl()
 
 void TLabel::fitContents(const FitContext& context)
 {
-    if (!context.rescaled || !AutoSize)
+    if (!AutoSize)
         return;
     // As wide as the caption's characters: a trailing blank draws nothing and
     // would only reach under the edit beside the label once the font is larger.
     const std::string& text = Caption.get();
     backend::TextExtent caption = context.measure(context.font, text.substr(0, text.find_last_not_of(' ') + 1));
-    Width = caption.width;
-    Height = caption.height;
+    if (context.rescaled) {
+        Width = caption.width;
+        Height = caption.height;
+        return;
+    }
+    // At the design's text height the stored size is the caption's in the
+    // design's font. A screen that stands another font in for it, as high but
+    // wider (Wine's for "MS Sans Serif" draws "Local Port:" 68 pixels wide in
+    // the stored 66), would cut the caption's end off: the label grows to it.
+    Width = std::max<int>(Width, caption.width);
+    Height = std::max<int>(Height, caption.height);
 }
 
 void TLabel::createPeer(backend::WindowPeer& window)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DatagramRing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,6 +57,23 @@ void DatagramRing::pop(std::size_t n)
         m_bytesOut += entry(0).size;
         ++m_popped;
     }
+}
+
+bool DatagramRing::hasRoom() const
+{
+    return count() < m_maxDatagrams && m_maxBytes - bytesHeld() >= UdpSocket::kMaxDatagram;
+}
+
+std::size_t DatagramRing::lend(std::size_t most)
+{
+    pop(m_lent);
+    m_lent = std::min(count(), most);
+    return m_lent;
+}
+
+bool DatagramRing::needsAnotherTurn() const
+{
+    return count() > m_lent || !hasRoom();
 }
 
 std::size_t DatagramRing::footprint() const

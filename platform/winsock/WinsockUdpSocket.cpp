@@ -83,17 +83,10 @@ struct Receiver {
         CloseHandle(room);
     }
 
-    // Whether the next datagram fits whatever its size.
-    bool hasRoom() const
-    {
-        return ring.count() < kRingDatagrams && kRingBytes - ring.bytesHeld() >= UdpSocket::kMaxDatagram;
-    }
-
     SOCKET socket;
     std::unique_ptr<char[]> scratch = std::make_unique_for_overwrite<char[]>(UdpSocket::kMaxDatagram);
-    SRWLOCK lock = SRWLOCK_INIT; // over ring, taken, wakePending and emptied
-    DatagramRing ring;
-    std::size_t taken = 0; // the oldest datagrams, handed to the GUI thread by the last receive
+    SRWLOCK lock = SRWLOCK_INIT; // over ring, wakePending, emptied and waitingForRoom
+    DatagramRing ring; // with the batch lent to the GUI thread by the last receive
     bool wakePending = false; // set, and not yet answered by a receive that took all
     std::chrono::nanoseconds emptied {}; // when a receive last took all (systemMonotonicTime)
     bool waitingForRoom = false; // the thread, until a receive makes room
@@ -114,7 +107,7 @@ unsigned __stdcall receiveLoop(void* argument)
     Receiver& receiver = *static_cast<Receiver*>(argument);
     for (;;) {
         AcquireSRWLockExclusive(&receiver.lock);
-        receiver.waitingForRoom = !receiver.hasRoom();
+        receiver.waitingForRoom = !receiver.ring.hasRoom();
         const bool full = receiver.waitingForRoom;
         ReleaseSRWLockExclusive(&receiver.lock);
         if (full)
@@ -250,8 +243,9 @@ void UdpSocket::close()
 }
 
 // Takes the oldest datagrams off the ring, without a call to the system unless
-// some are left behind: then the wake is made due at once, so that the loop
-// comes back for them after serving the window.
+// some are left behind, or the batch leaves the thread no room (it stays in the
+// ring until the next receive): then the wake is made due at once, so that the
+// loop comes back after serving the window, for the rest or to make room.
 int UdpSocket::receive(int count)
 {
     m_batch->closed.reset();
@@ -260,22 +254,20 @@ int UdpSocket::receive(int count)
         return 0;
     Receiver& receiver = *m_batch->open;
     AcquireSRWLockExclusive(&receiver.lock);
-    receiver.ring.pop(receiver.taken);
-    receiver.taken = std::min(
-        { receiver.ring.count(), static_cast<std::size_t>(std::max(count, 0)), static_cast<std::size_t>(kMaxBatch) });
-    const bool more = receiver.ring.count() > receiver.taken;
-    receiver.wakePending = more;
-    if (!more)
+    const std::size_t taken = receiver.ring.lend(static_cast<std::size_t>(std::min(std::max(count, 0), kMaxBatch)));
+    if (receiver.ring.count() == taken)
         receiver.emptied = systemMonotonicTime();
-    const bool makesRoom = receiver.waitingForRoom && receiver.hasRoom();
+    const bool again = receiver.ring.needsAnotherTurn();
+    receiver.wakePending = again;
+    const bool makesRoom = receiver.waitingForRoom && receiver.ring.hasRoom();
     if (makesRoom)
         receiver.waitingForRoom = false;
     ReleaseSRWLockExclusive(&receiver.lock);
-    if (more)
+    if (again)
         wakeAfter(receiver.wake, std::chrono::nanoseconds::zero());
     if (makesRoom)
         SetEvent(receiver.room);
-    return static_cast<int>(receiver.taken);
+    return static_cast<int>(taken);
 }
 
 // The batch's datagrams lie in the ring, where the thread leaves them alone

@@ -465,9 +465,10 @@ int screenPixelsPerInch()
 TextExtent textExtent(const TFont& font, std::string_view text)
 {
     // A font whose characters are 8/7 of their em size high, line included:
-    // -14 gives 16 pixels and -11 gives 13, as the form's stored font does.
+    // -14 gives 16 pixels and -11 gives 13, as the form's stored font does;
+    // and 6 pixels wide, so that "Local Port:" fills the stored 66 exactly.
     const int height = font.Height < 0 ? (-font.Height * 8 + 3) / 7 : font.Height;
-    return { 7 * static_cast<int>(text.size()), height };
+    return { 6 * static_cast<int>(text.size()), height };
 }
 
 std::unique_ptr<SocketWatcher> watchSocket(std::intptr_t socket, std::function<void()> onReadable)

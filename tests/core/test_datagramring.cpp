@@ -28,6 +28,14 @@ struct Held {
     DatagramSender sender;
 };
 
+// A ring's size, and the datagrams of one size that fill it.
+struct RingFill {
+    const char* name;
+    std::size_t maxBytes;
+    std::size_t maxDatagrams;
+    std::size_t filler; // bytes of each datagram that fills it
+};
+
 // Everything the ring holds is what was pushed and not popped, in order.
 void checkHolds(const DatagramRing& ring, const std::deque<Held>& expected)
 {
@@ -86,17 +94,14 @@ TEST_CASE("the ring gives back every datagram whole and in order while its bytes
 
 TEST_CASE("a full ring drops the newest datagram and keeps what it holds")
 {
-    struct Case {
-        const char* name;
-        std::size_t maxBytes;
-        std::size_t maxDatagrams;
-        std::size_t filler; // bytes of each datagram that fills it
+    struct Case : RingFill {
         std::size_t refused; // bytes of one that then does not fit
     };
     const Case cases[] = {
-        { "full by count", 1 << 20, 8, 10, 0 },
-        { "full by bytes", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram / 4, UdpSocket::kMaxDatagram / 4 + 4 },
-        { "full by one of the largest", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram, 1 },
+        { { "full by count", 1 << 20, 8, 10 }, 0 },
+        { { "full by bytes", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram / 4 },
+            UdpSocket::kMaxDatagram / 4 + 4 },
+        { { "full by one of the largest", UdpSocket::kMaxDatagram, 100, UdpSocket::kMaxDatagram }, 1 },
     };
     for (const Case& c : cases) {
         INFO(c.name);
@@ -117,5 +122,79 @@ TEST_CASE("a full ring drops the newest datagram and keeps what it holds")
         // Its memory is what it took when made, however full.
         CHECK(ring.footprint() == footprint);
         CHECK(footprint <= c.maxBytes + UdpSocket::kMaxDatagram + c.maxDatagrams * 32);
+    }
+}
+
+// The receiver thread reads only while the ring has room for one more of the
+// largest, and waits otherwise; the reader takes a batch when woken, and
+// only its next turn forgets that batch. So a turn that leaves no room must
+// call for another, or nothing would ever wake either side again.
+TEST_CASE("a batch that leaves the ring without room calls the reader back")
+{
+    struct Case : RingFill {
+        std::size_t batch; // the reader's batch
+    };
+    const Case cases[] = {
+        { { "full by bytes, the batch takes the rest", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram }, 256 },
+        { { "full by bytes of mid-sized ones", 4 * UdpSocket::kMaxDatagram, 4096, 30000 }, 256 },
+        { { "full by count, the batch takes the rest", 1 << 20, 16, 10 }, 256 },
+        { { "full by bytes, the batch takes some", 4 * 1024 * 1024, 4096, UdpSocket::kMaxDatagram }, 16 },
+    };
+    for (const Case& c : cases) {
+        INFO(std::string(c.name));
+        DatagramRing ring(c.maxBytes, c.maxDatagrams);
+        std::uint32_t serial = 0;
+        for (; ring.hasRoom(); ++serial)
+            REQUIRE(ring.push(payloadOf(serial, c.filler), { serial, 1 }));
+        const std::size_t held = ring.count();
+        const std::size_t lent = ring.lend(c.batch);
+        CHECK(lent == std::min(held, c.batch));
+        // The batch lies where it was, held, so the thread still has no room...
+        CHECK(!ring.hasRoom());
+        REQUIRE(ring.payload(0) == payloadOf(0, c.filler));
+        // ...and the reader is called back, whose turn then makes room.
+        CHECK(ring.needsAnotherTurn());
+        ring.lend(c.batch);
+        CHECK(ring.hasRoom());
+        CHECK(ring.count() == held - lent);
+    }
+}
+
+// Every order in which the two threads can take their steps: the thread reads
+// while there is room and otherwise waits to be told of room; the reader takes
+// a turn when a wake is due, at most a batch, which it then hands back at its
+// next turn. From no state may both be left waiting on each other.
+TEST_CASE("no order of datagrams and turns leaves the ring's thread and its reader waiting on each other")
+{
+    std::mt19937 random(32);
+    const std::string payloads[]
+        = { "", "on", std::string(1472, 'm'), std::string(30000, 'l'), std::string(UdpSocket::kMaxDatagram, 'x') };
+    for (int run = 0; run < 100; ++run) {
+        DatagramRing ring(2 * UdpSocket::kMaxDatagram + 1000, 64);
+        const std::size_t batch = std::uniform_int_distribution<std::size_t>(1, 80)(random);
+        bool wakeDue = false; // the wake the reader waits on
+        bool threadWaits = false; // for room, told by the reader's turn
+        std::uint32_t serial = 0;
+        for (int step = 0; step < 1000; ++step) {
+            INFO("run ", run, " step ", step, " batch ", batch);
+            if (!threadWaits && std::bernoulli_distribution(0.6)(random)) {
+                if (!ring.hasRoom()) {
+                    threadWaits = true;
+                } else {
+                    // The largest more often, so that the ring fills by bytes.
+                    const std::size_t kind = std::uniform_int_distribution<std::size_t>(0, 6)(random);
+                    REQUIRE(ring.push(payloads[std::min<std::size_t>(kind, 4)], { serial++, 1 }));
+                    // A datagram with no wake pending makes one due.
+                    wakeDue = true;
+                }
+            } else if (wakeDue) {
+                wakeDue = false;
+                ring.lend(batch);
+                wakeDue = ring.needsAnotherTurn();
+                if (threadWaits && ring.hasRoom())
+                    threadWaits = false;
+            }
+            REQUIRE_FALSE((threadWaits && !wakeDue));
+        }
     }
 }

@@ -12,6 +12,7 @@
 #include <doctest/doctest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace backend {
@@ -89,6 +90,37 @@ TEST_CASE("a label scaled to its caption leaves out a trailing blank")
     CHECK(form->Label1->Width == 10 * 11); // "Local Port: "
     CHECK(form->Label3->Width == 10 * 5); // "From: "
     CHECK(form->Label2->Width == 10 * 8); // "Message:"
+}
+
+// At the design's text height the stored sizes stand, unless the screen's
+// font draws a caption wider than its label was stored: then the label grows
+// to it, rather than cutting the caption's end off.
+TEST_CASE("a label at the design's text height keeps its stored size unless its caption needs more")
+{
+    struct Case {
+        const char* name;
+        int characterWidth;
+        int label1Width; // "Local Port:", stored 66
+        int label3Width; // "From:", stored 37
+    };
+    const Case cases[] = {
+        { "a narrower font", 5, 66, 37 },
+        { "as designed", 6, 66, 37 },
+        { "a font that needs 77 for Local Port:", 7, 77, 37 },
+        { "a font wider still", 9, 99, 45 },
+    };
+    for (const Case& each : cases) {
+        INFO(std::string(each.name));
+        auto form = std::make_unique<TForm1>(nullptr);
+        readFormDefinition(*form, backend::loadResource("TForm1"));
+        scaleForm(*form, 120, [&](const TFont&, std::string_view text) {
+            return backend::TextExtent { each.characterWidth * static_cast<int>(text.size()), 16 };
+        });
+        CHECK(bounds(*form->Label1) == backend::Bounds { 10, 10, each.label1Width, 16 });
+        CHECK(bounds(*form->Label3) == backend::Bounds { 10, 69, each.label3Width, 16 });
+        // Nothing else moves.
+        CHECK(bounds(*form->Edit1) == backend::Bounds { 79, 10, 208, 24 });
+    }
 }
 
 TEST_CASE("the scale rounds halves away from zero and never overflows")

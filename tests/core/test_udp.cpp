@@ -641,3 +641,39 @@ TEST_CASE("a steady stream wakes the Windows loop about once a frame, not once a
     CHECK(wakes.sizes.size() <= frames + fullBatches + 1);
 }
 #endif
+
+#ifdef _WIN32
+TEST_CASE("the largest datagrams filling the Windows ring, taken in one batch, leave the socket listening")
+{
+    // The ring holds 64 of the largest (4 MiB); the batch, grown by a queue of
+    // small ones first, takes all 64 in one wake, and they stay in the ring
+    // until the next. Two more wait in the socket's buffer behind them, which
+    // the thread reads only once that next wake has made room.
+    constexpr int kRingHolds = 64;
+    constexpr int kLargest = kRingHolds + 2;
+    ListeningForm lamp;
+    lamp.form->NMUDP1->batchTime = 1h; // the batch grows on count alone, however slow this machine
+    for (int i = 0; i < 1000; ++i)
+        REQUIRE(lamp.sender.send("warm " + std::to_string(i), lamp.port));
+    REQUIRE(headless::runEventLoopUntil([&] { return lamp.handled == 1000; }, 10000ms));
+    // One more on its own, whose wake forgets the warm batch: the ring is
+    // then empty but for it, and fills to 64 of the largest behind it.
+    REQUIRE(lamp.deliver("ready"));
+
+    // Sent while the loop does not run, so none is taken meanwhile: the ring
+    // fills and its thread waits for room. Paced, so that the thread keeps up
+    // with the socket's buffer and none is dropped there.
+    const std::string largest(UdpSocket::kMaxDatagram, 'L');
+    for (int i = 0; i < kLargest; ++i) {
+        REQUIRE(lamp.sender.send(largest, lamp.port));
+        Sleep(1);
+    }
+    Sleep(200);
+    INFO("handled after the warm ones: ", lamp.handled - 1000);
+    CHECK(headless::runEventLoopUntil([&] { return lamp.handled == 1001 + kLargest; }, 5000ms));
+    CHECK(lamp.form->Edit2->Text.get() == std::string(256, 'L'));
+    REQUIRE(lamp.sender.send("on", lamp.port));
+    CHECK(headless::runEventLoopUntil([&] { return lamp.lit(); }, 1000ms));
+    CHECK(lamp.form->Edit2->Text.get() == "on");
+}
+#endif

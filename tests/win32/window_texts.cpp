@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reads back through the window system what a window of udplamp.exe shows, as
 // another program on the desktop would: the texts of its fields and status
-// line, where they and the bulb pictures are, which picture is visible, the
-// first character a field shows, or the text of an error box. Prints one
+// line, where they, the labels and the bulb pictures are, how wide each
+// label's caption is drawn, which picture is visible, the first character a
+// field shows, or the text of an error box. Prints one
 // "name=value" line each; in a value, a character outside printable ASCII or
 // "\" is written as \xHH, its byte in the program's code page
 // (Windows-1252), or as \uHHHH when the page lacks it.
@@ -30,7 +31,7 @@ namespace {
 
 // Asked of the window itself with WM_GETTEXT, which the system carries across
 // processes; GetWindowText would only give a control's caption, not its text.
-std::string textOf(HWND window)
+std::wstring wideTextOf(HWND window)
 {
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
@@ -38,8 +39,14 @@ std::string textOf(HWND window)
     answer = 0;
     SendMessageTimeoutW(
         window, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_ABORTIFHUNG, 5000, &answer);
+    return std::wstring(wide.data(), std::min<std::size_t>(answer, wide.size()));
+}
+
+std::string textOf(HWND window)
+{
+    const std::wstring wide = wideTextOf(window);
     std::string escaped;
-    for (std::size_t i = 0; i < answer && i < wide.size(); ++i) {
+    for (std::size_t i = 0; i < wide.size(); ++i) {
         const wchar_t unit = wide[i];
         if (unit >= 0x20 && unit < 0x7F && unit != '\\') {
             escaped.push_back(static_cast<char>(unit));
@@ -97,6 +104,32 @@ bool isPicture(HWND child)
         && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
 }
 
+bool isLabel(HWND child)
+{
+    return _wcsicmp(classOf(child).c_str(), L"Static") == 0 && !isPicture(child);
+}
+
+// How wide the system draws a label's caption, up to its last character that
+// is not a blank, in the form's stored font ("MS Sans Serif", 14 pixels high
+// at 120 dpi) scaled to the screen. Measured here, as the font the label
+// holds is a handle of the program's own process.
+long captionNeeds(const std::wstring& caption)
+{
+    const std::wstring drawn = caption.substr(0, caption.find_last_not_of(L' ') + 1);
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(MulDiv(-14, GetDeviceCaps(screen, LOGPIXELSY), 120), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+        L"MS Sans Serif");
+    HGDIOBJ previous = SelectObject(screen, font);
+    RECT needed { 0, 0, 0, 0 };
+    DrawTextW(screen, drawn.c_str(), static_cast<int>(drawn.size()), &needed,
+        DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(screen, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return needed.right - needed.left;
+}
+
 // The fields from top to bottom: port, message, sender.
 std::vector<HWND> editsOf(HWND form)
 {
@@ -139,6 +172,16 @@ int printForm(const wchar_t* windowClass)
     RECT outer;
     GetWindowRect(form, &outer);
     std::printf("Outer=%ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
+
+    // The labels from top to bottom, each with the width its caption needs.
+    std::vector<HWND> labels;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(labels), isLabel);
+    std::sort(labels.begin(), labels.end(), [](HWND a, HWND b) { return clientPlace(a).top < clientPlace(b).top; });
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::printf("Label%zu=%s\n", i + 1, textOf(labels[i]).c_str());
+        std::printf("Label%zuPlace=%s\n", i + 1, placeText(labels[i]).c_str());
+        std::printf("Label%zuNeeds=%ld\n", i + 1, captionNeeds(wideTextOf(labels[i])));
+    }
 
     // The pictures in the order they were made: the unlit bulb, then the lit one.
     int picture = 0;
