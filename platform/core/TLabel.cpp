@@ -11,10 +11,10 @@ TLabel::TLabel(TComponent* owner)
 
 bool TLabel::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (name == "Caption")
-        Caption.assignQuietly(value.text());
-    else if (name == "AutoSize")
-        AutoSize = value.boolean();
+    if (readShown(kShown, *this, name, value))
+        return true;
+    if (name == "AutoSize")
+        m_autoSize = value.boolean();
     else if (name == "FocusControl")
         m_focusControlName = value.text();
     else
@@ -53,21 +53,16 @@ void TLabel::fitContents(const FitContext& context)
     // would only reach under the edit beside the label once the font is larger.
     const std::string& text = Caption.get();
     backend::TextExtent caption = context.measure(context.font, text.substr(0, text.find_last_not_of(' ') + 1));
-    Width = caption.width;
-    Height = caption.height;
+    setSize(caption.width, caption.height);
 }
 
 void TLabel::createPeer(backend::WindowPeer& window)
 {
     m_peer = backend::makeLabel(window, place());
-    m_peer->setCaption(Caption.get());
+    showAll(kShown, *this, *m_peer);
 }
 
-void TLabel::pushState(unsigned changedParts)
+void TLabel::pushState(unsigned changedOwnParts)
 {
-    // The control it captions is renamed only when the caption changed.
-    if (changedParts & kCaptionPart) {
-        m_peer->setCaption(Caption.get());
-        nameFocusControl();
-    }
+    pushShown(kShown, *this, *m_peer, changedOwnParts);
 }
