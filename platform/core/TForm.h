@@ -19,9 +19,8 @@ public:
     ~TForm() override;
 
     Property<AnsiString> Caption { [this] { shownChanged<&TForm::Caption>(); }, {} };
-    // Read from the definition and given to the window as it is made, and
-    // never again, so they are read-only here.
-    // Outer position and size on the screen.
+    // Read from the definition and given to the window as it is made, never
+    // again, so these are read-only. The outer position and size on the screen:
     const int& Left = m_bounds.left;
     const int& Top = m_bounds.top;
     const int& Width = m_bounds.width;

@@ -9,24 +9,14 @@
 // fault and exits 1, or prints "PASS".
 
 #include "Backend.h"
+#include "SelfCheck.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-int faults = 0;
-
-void check(bool holds, const std::string& what)
-{
-    if (!holds) {
-        std::printf("FAIL: %s\n", what.c_str());
-        ++faults;
-    }
-}
 
 // The window's own events are not under test here.
 class IgnoredEvents final : public backend::WindowEvents {
@@ -102,8 +92,5 @@ int wmain()
     edit.reset();
     window.reset();
     backend::stopToolkit();
-    if (faults > 0)
-        return 1;
-    std::printf("PASS\n");
-    return 0;
+    return verdict();
 }
