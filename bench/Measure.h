@@ -2,13 +2,17 @@
 #pragma once
 // What the benchmark's processes measure of themselves: the monotonic clock
 // (shared between processes, so a parent can time a child's start) and the
-// resident memory.
+// resident memory; and what both drivers (Linux and Wine) make of the figures.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 inline std::int64_t monotonicNs()
 {
@@ -93,6 +97,31 @@ inline bool parseReport(const char* line, ReceiverReport& report)
 constexpr std::int64_t kQuietNs = 300'000'000;
 // No receiver runs longer than this, whatever happens to its sender.
 constexpr std::int64_t kReceiverLimitNs = 120'000'000'000;
+
+// The value at that fraction of the way through the values sorted, the
+// highest for 1; -1 when there are none.
+inline double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    std::size_t index
+        = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
+    return values[index];
+}
+
+inline double median(std::vector<double> values)
+{
+    return percentile(std::move(values), 0.5);
+}
+
+// The share of the datagrams sent that were never handled; all when none was sent.
+inline double lossOf(unsigned long long sent, unsigned long long handled)
+{
+    if (!sent)
+        return 1.0;
+    return std::max(0.0, 1.0 - static_cast<double>(handled) / static_cast<double>(sent));
+}
 
 // A count with thousands separated by commas, as the tables print it.
 inline std::string thousands(double value)

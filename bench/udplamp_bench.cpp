@@ -120,14 +120,6 @@ void runWith(Child& child, const Receiver& receiver, const Mix& mix, double rate
         std::fprintf(stderr, "%s gave no report\n", receiver.program.c_str());
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string percent(double fraction)
 {
     char text[32];
@@ -170,9 +162,7 @@ struct Figures {
 
 double lossOf(const Run& run)
 {
-    if (!run.sent)
-        return 1.0;
-    return std::max(0.0, 1.0 - static_cast<double>(run.report.received) / static_cast<double>(run.sent));
+    return ::lossOf(run.sent, run.report.received);
 }
 
 std::string perSecond(double count, double seconds)

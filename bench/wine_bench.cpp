@@ -251,21 +251,6 @@ Run runOnce(const Receiver& receiver, const Mix& mix, double rate, pid_t wineser
     return run;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    std::size_t index
-        = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
-
-double median(std::vector<double> values)
-{
-    return percentile(std::move(values), 0.5);
-}
-
 std::string format(const char* pattern, double value)
 {
     char text[64];
@@ -275,9 +260,7 @@ std::string format(const char* pattern, double value)
 
 double lossOf(const Run& run)
 {
-    if (!run.sent)
-        return 1.0;
-    return std::max(0.0, 1.0 - static_cast<double>(run.received) / static_cast<double>(run.sent));
+    return ::lossOf(run.sent, run.received);
 }
 
 struct Figures {

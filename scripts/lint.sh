@@ -3,7 +3,9 @@
 # The tree's habits, checked: every C++ file laid out as .clang-format says,
 # every shell script clean under shellcheck, every source file naming its
 # licence, every link between the Markdown pages leading somewhere, and the
-# layers' includes pointing one way with no cycle (scripts/check-layers.py).
+# layers' includes pointing one way with no cycle and no system or toolkit
+# header in the toolkit-free layers (scripts/check-layers.py, which first
+# checks itself on small trees of its own).
 # Prints what is off and fails; changes nothing.
 set -eu
 cd "$(dirname "$0")/.."
@@ -41,6 +43,10 @@ python3 scripts/check-links.py $(git ls-files '*.md') || {
     status=1
 }
 
+scripts/check-layers.py --self-test || {
+    echo "lint: the layers check misjudges the cases above"
+    status=1
+}
 scripts/check-layers.py || {
     echo "lint: the includes above break the layering"
     status=1

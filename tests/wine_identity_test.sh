@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs accessible_identity.exe (tests/win32/accessible_identity.cpp), which
 # checks the accessible object's COM identity and IDispatch from inside its
-# own process, under Wine in an X server of its own: Wine makes no window
+# own process, or another helper that checks from inside and prints PASS
+# (peer_probe.exe), under Wine in an X server of its own: Wine makes no window
 # without a display.
 # Usage: wine_identity_test.sh accessible_identity.exe wine-prefix
 set -eu
@@ -39,5 +40,5 @@ status=0
 "$WINE" "$helper" </dev/null >"$work/raw" 2>&1 || status=$?
 tr -d '\r' <"$work/raw" >"$work/out"
 cat "$work/out"
-[ $status -eq 0 ] || fail "accessible_identity.exe exited with $status"
-grep -qx PASS "$work/out" || fail "accessible_identity.exe did not finish"
+[ $status -eq 0 ] || fail "${helper##*/} exited with $status"
+grep -qx PASS "$work/out" || fail "${helper##*/} did not finish"

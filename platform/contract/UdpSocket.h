@@ -52,20 +52,10 @@ public:
     // How many of them a wake asks for is the UDP component's choice (TNMUDP's
     // batch, sized by time); this only caps it.
 #ifdef _WIN32
-    // The batch is read where it lies in the receiver thread's ring, so its
-    // size costs no memory; what a wake costs is the loop's own calls to the
-    // system (under Wine, requests to its server), which a larger batch shares
-    // among more datagrams: 256 is a frame's worth at 16,000 a second. It
-    // halved the GUI thread's processor time per datagram in a flood of
-    // 10,000 a second, against 16 (docs/benchmark-windows.md).
+    // Read in place, so free in memory: a frame's worth at 16,000 a second (docs/benchmark-windows.md).
     static constexpr int kMaxBatch = 256;
 #else
-    // Every datagram of a batch stays readable whole, so a batch of the
-    // largest needs kMaxBatch times kMaxDatagram bytes, and a flood of mixed
-    // sizes soon reaches every page of every slot. 16 slots are 1 MiB, which
-    // leaves room for what the rest of the program grows by within the
-    // flood's memory bound (docs/benchmark.md); more slots would cross it
-    // and buy little, as a flood's wakes seldom fill even 16.
+    // A slot of kMaxDatagram each: 1 MiB, within the flood's memory bound (docs/benchmark.md).
     static constexpr int kMaxBatch = 16;
 #endif
 

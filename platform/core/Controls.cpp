@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include "MulDiv.h"
 #include "StoredValue.h"
 
 #include <utility>
@@ -12,13 +13,28 @@ TControl::TControl(TComponent* owner)
 
 bool TControl::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (readBounds(name, value, Left, Top, Width, Height))
+    if (readBounds(name, value, m_bounds.left, m_bounds.top, m_bounds.width, m_bounds.height))
         return true;
     if (name == "Visible")
         Visible.assignQuietly(value.boolean());
     else
         return false;
     return true;
+}
+
+void TControl::fitToScreen(const FitContext& context)
+{
+    if (context.rescaled) {
+        for (int* bound : { &m_bounds.left, &m_bounds.top, &m_bounds.width, &m_bounds.height })
+            *bound = mulDiv(*bound, context.textHeight, context.designTextHeight);
+    }
+    fitContents(context);
+}
+
+void TControl::setSize(int width, int height)
+{
+    m_bounds.width = width;
+    m_bounds.height = height;
 }
 
 void* TControl::Handle() const
@@ -29,7 +45,7 @@ void* TControl::Handle() const
 
 backend::ControlPlace TControl::place() const
 {
-    return { { Left, Top, Width, Height }, Visible, takesFocus(), anchoring() };
+    return { m_bounds, Visible, takesFocus(), anchoring() };
 }
 
 void TControl::stateChanged(unsigned part)
@@ -48,5 +64,5 @@ void TControl::pushChanges()
         m_shownVisible = Visible;
         peer()->setVisible(Visible);
     }
-    pushState(changed);
+    pushState(changed / kFirstOwnPart);
 }

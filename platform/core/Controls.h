@@ -10,6 +10,7 @@
 #include "Backend.h"
 #include "ComponentOwnership.h"
 #include "Property.h"
+#include "ShownText.h"
 
 // What a control asks of the form it sits on.
 class ControlParent {
@@ -25,6 +26,7 @@ protected:
 struct FitContext {
     const TFont& font;
     int textHeight; // of "0" in the font on this screen
+    int designTextHeight; // the same at the design resolution
     bool rescaled; // the layout was scaled to a new text height
     const std::function<backend::TextExtent(const TFont&, std::string_view)>& measure;
 };
@@ -33,20 +35,25 @@ class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
 
-    // Position and size in the form's client area, in pixels.
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    // Position and size in the form's client area, in pixels: read from the
+    // definition and fitted to the screen, then given to the peer as it is
+    // made and never again, so they are read-only here. A kind's own values
+    // of that sort (a label's AutoSize) are read-only views alike.
+    const int& Left = m_bounds.left;
+    const int& Top = m_bounds.top;
+    const int& Width = m_bounds.width;
+    const int& Height = m_bounds.height;
     Property<bool> Visible { [this] { stateChanged(kVisiblePart); }, true };
 
     void setParent(ControlParent* parent) { m_parent = parent; }
 
     // Left, Top, Width, Height and Visible; a kind reads its own besides.
     bool readProperty(std::string_view name, const StoredValue& value) override;
-    // After the layout has been scaled: a control that sizes itself takes its
-    // own size again (a label its caption's, a picture its picture's).
-    virtual void fitContents([[maybe_unused]] const FitContext& context) { }
+    // Once its form has been read and before its peer is made (FormScaling.cpp):
+    // the place and size follow a new text height, then a control that sizes
+    // itself takes its own size again (a label its caption's, a picture its
+    // picture's).
+    void fitToScreen(const FitContext& context);
     // Whether the keyboard stops at the control, and where in the order.
     virtual bool takesFocus() const { return false; }
     virtual int tabOrder() const { return 0; }
@@ -74,18 +81,26 @@ public:
     void* Handle() const;
 
 protected:
+    // A text of the kind's kShown changed: it is pushed with the next frame.
+    template <auto member> void shownChanged() { stateChanged(kFirstOwnPart << shownIndex<member>()); }
+    // Pushes the kind's own parts among those changed: bit i for line i of its kShown.
+    virtual void pushState([[maybe_unused]] unsigned changedOwnParts) { }
+    // Where and how the peer is made.
+    backend::ControlPlace place() const;
+    // A kind that sizes itself sets its size while it is fitted.
+    void setSize(int width, int height);
+
+private:
     // The parts of a control's state that change on their own, one bit each:
     // Visible, then a kind's own from kFirstOwnPart on.
     static constexpr unsigned kVisiblePart = 1;
     static constexpr unsigned kFirstOwnPart = 2;
     // A property changed: its part is pushed with the next frame.
     void stateChanged(unsigned part);
-    // Pushes the kind's own parts among those given.
-    virtual void pushState([[maybe_unused]] unsigned changedParts) { }
-    // Where and how the peer is made.
-    backend::ControlPlace place() const;
+    // The kind's own step of fitToScreen.
+    virtual void fitContents([[maybe_unused]] const FitContext& context) { }
 
-private:
+    backend::Bounds m_bounds;
     ControlParent* m_parent = nullptr;
     unsigned m_changed = 0;
     // As last pushed: a control hidden and shown again within one frame is

@@ -4,18 +4,6 @@
 #include "MulDiv.h"
 #include "TForm.h"
 
-namespace {
-
-void scaleBounds(TControl& control, int numerator, int denominator)
-{
-    control.Left = mulDiv(control.Left, numerator, denominator);
-    control.Top = mulDiv(control.Top, numerator, denominator);
-    control.Width = mulDiv(control.Width, numerator, denominator);
-    control.Height = mulDiv(control.Height, numerator, denominator);
-}
-
-} // namespace
-
 void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure)
 {
     if (pixelsPerInch > 0 && form.PixelsPerInch > 0 && pixelsPerInch != form.PixelsPerInch) {
@@ -24,12 +12,9 @@ void scaleForm(TForm& form, int pixelsPerInch, const TextMeasure& measure)
     }
     const int textHeight = measure(form.Font, "0").height;
     const bool rescale = textHeight > 0 && form.TextHeight > 0 && textHeight != form.TextHeight;
-    const FitContext context { form.Font, textHeight, rescale, measure };
-    for (TControl* control : form.Controls()) {
-        if (rescale)
-            scaleBounds(*control, textHeight, form.TextHeight);
-        control->fitContents(context);
-    }
+    const FitContext context { form.Font, textHeight, form.TextHeight, rescale, measure };
+    for (TControl* control : form.Controls())
+        control->fitToScreen(context);
     if (rescale && textHeight > form.TextHeight)
         form.ClientGrowth = { textHeight, form.TextHeight };
     if (rescale)

@@ -17,10 +17,10 @@ TEdit::TEdit(TComponent* owner)
 
 bool TEdit::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (name == "Text")
-        Text.assignQuietly(value.text());
-    else if (name == "TabOrder")
-        TabOrder = value.integer();
+    if (readShown(kShown, *this, name, value))
+        return true;
+    if (name == "TabOrder")
+        m_tabOrder = value.integer();
     else
         return TControl::readProperty(name, value);
     return true;
@@ -30,20 +30,17 @@ void TEdit::fitContents(const FitContext& context)
 {
     // As high as a line of its text.
     if (context.rescaled)
-        Height = context.textHeight + kFrameHeight;
+        setSize(Width, context.textHeight + kFrameHeight);
 }
 
 void TEdit::createPeer(backend::WindowPeer& window)
 {
     // What the user types is the edit's text at once, as a handler reads it.
     m_peer = backend::makeEdit(window, place(), [this](AnsiString typed) { Text.assignQuietly(std::move(typed)); });
-    m_peer->setText(Text.get());
+    showAll(kShown, *this, *m_peer);
 }
 
-void TEdit::pushState(unsigned changedParts)
+void TEdit::pushState(unsigned changedOwnParts)
 {
-    // Only a text that changed is set: setting it again would move the
-    // caret of a user typing in the edit.
-    if (changedParts & kTextPart)
-        m_peer->setText(Text.get());
+    pushShown(kShown, *this, *m_peer, changedOwnParts);
 }

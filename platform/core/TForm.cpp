@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 TForm::TForm(TComponent* owner)
     : TComponent(owner)
@@ -28,12 +29,11 @@ const PublishedNames& TForm::published() const
 
 bool TForm::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (readBounds(name, value, Left, Top, Width, Height))
+    if (readBounds(name, value, m_bounds.left, m_bounds.top, m_bounds.width, m_bounds.height)
+        || readShown(kShown, *this, name, value))
         return true;
-    if (name == "Caption")
-        Caption.assignQuietly(value.text());
-    else if (name == "Color")
-        Color = value.text();
+    if (name == "Color")
+        m_color = value.text();
     else if (name == "Font")
         readStoredFont(value, Font);
     else if (name == "PixelsPerInch")
@@ -41,9 +41,9 @@ bool TForm::readProperty(std::string_view name, const StoredValue& value)
     else if (name == "TextHeight")
         TextHeight = value.integer();
     else if (name == "ClientWidth")
-        ClientWidth = value.integer();
+        m_clientWidth = value.integer();
     else if (name == "ClientHeight")
-        ClientHeight = value.integer();
+        m_clientHeight = value.integer();
     else if (name == "OldCreateOrder")
         static_cast<void>(value.boolean()); // stored, unused: OnCreate always runs once the form is complete
     else if (name == "OnCreate")
@@ -55,8 +55,8 @@ bool TForm::readProperty(std::string_view name, const StoredValue& value)
 
 void TForm::createWindow()
 {
-    m_window = backend::createWindow({ published().className, Caption.get(), { Left, Top, Width, Height }, ClientGrowth,
-                                         Color == "clBtnFace", Font, PixelsPerInch, ClientWidth, ClientHeight },
+    m_window = backend::createWindow({ published().className, Caption.get(), m_bounds, ClientGrowth,
+                                         m_color == "clBtnFace", Font, PixelsPerInch, ClientWidth, ClientHeight },
         *this);
     std::vector<TControl*> focusOrder;
     for (TControl* control : m_controls) {
@@ -94,12 +94,6 @@ void TForm::insertControl(TControl* control)
     m_controls.push_back(control);
 }
 
-void TForm::captionChanged()
-{
-    m_captionDirty = true;
-    requestFrame();
-}
-
 void TForm::requestFrame()
 {
     if (m_framePending || !m_window)
@@ -119,10 +113,7 @@ void TForm::flush()
 {
     m_framePending = false;
     m_lastFlush = MonotonicClock::now();
-    if (m_captionDirty) {
-        m_captionDirty = false;
-        m_window->setCaption(Caption.get());
-    }
+    pushShown(kShown, *this, *m_window, std::exchange(m_shownChanged, 0u));
     for (TControl* control : m_controls) {
         control->pushChanges();
     }

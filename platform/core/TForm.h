@@ -8,6 +8,7 @@
 #include "FontDescription.h"
 #include "MonotonicClock.h"
 #include "Published.h"
+#include "ShownText.h"
 
 #include <exception>
 #include <string_view>
@@ -17,18 +18,19 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    Property<AnsiString> Caption { [this] { captionChanged(); }, {} };
-    // Outer position and size on the screen.
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+    Property<AnsiString> Caption { [this] { shownChanged<&TForm::Caption>(); }, {} };
+    // Read from the definition and given to the window as it is made, never
+    // again, so these are read-only. The outer position and size on the screen:
+    const int& Left = m_bounds.left;
+    const int& Top = m_bounds.top;
+    const int& Width = m_bounds.width;
+    const int& Height = m_bounds.height;
     // The client area at the design resolution, where the definition stores
     // it (0 where not): what a layout scaled up grows from.
-    int ClientWidth = 0;
-    int ClientHeight = 0;
+    const int& ClientWidth = m_clientWidth;
+    const int& ClientHeight = m_clientHeight;
     // Only clBtnFace, the dialog face, is named; any other is the window's own colour.
-    AnsiString Color = "clBtnFace";
+    const AnsiString& Color = m_color;
     TFont Font;
     int PixelsPerInch = 96; // the resolution the layout was designed at
     int TextHeight = 13; // the height of "0" in Font at that resolution
@@ -63,8 +65,17 @@ public:
     // Pushes every changed control to the toolkit now.
     void flush();
 
+    // The window shows the caption it is made with; a change is pushed.
+    static constexpr ShownText<TForm, backend::WindowPeer> kShown[] {
+        { "Caption", &TForm::Caption, &backend::WindowPeer::setCaption },
+    };
+
 private:
-    void captionChanged();
+    template <auto member> void shownChanged()
+    {
+        m_shownChanged |= 1u << shownIndex<member>();
+        requestFrame();
+    }
     void closeRequested() override;
     void frameDue() override;
     void inputArriving() override;
@@ -73,5 +84,10 @@ private:
     std::unique_ptr<backend::WindowPeer> m_window;
     bool m_framePending = false;
     MonotonicClock::time_point m_lastFlush;
-    bool m_captionDirty = false;
+    // Bit i: line i of kShown.
+    unsigned m_shownChanged = 0;
+    backend::Bounds m_bounds;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    AnsiString m_color = "clBtnFace";
 };

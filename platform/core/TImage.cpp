@@ -10,15 +10,15 @@ TImage::TImage(TComponent* owner)
 
 bool TImage::readProperty(std::string_view name, const StoredValue& value)
 {
+    if (readShown(kShown, *this, name, value))
+        return true;
     if (name == "AutoSize") {
-        AutoSize = value.boolean();
-    } else if (name == "Hint") {
-        Hint.assignQuietly(value.text());
+        m_autoSize = value.boolean();
     } else if (name == "Picture") {
         // Stored as the name of a JPEG picture built into the program.
         std::string data = backend::loadResource(value.text());
         try {
-            Picture = decodeJpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+            m_picture = decodeJpeg(reinterpret_cast<const unsigned char*>(data.data()), data.size());
         } catch (const Exception& error) {
             value.fail(error.Message);
         }
@@ -31,20 +31,17 @@ bool TImage::readProperty(std::string_view name, const StoredValue& value)
 void TImage::fitContents(const FitContext&)
 {
     // A picture is never scaled: it keeps its own size at every resolution.
-    if (AutoSize && Picture.width > 0) {
-        Width = Picture.width;
-        Height = Picture.height;
-    }
+    if (m_autoSize && m_picture.width > 0)
+        setSize(m_picture.width, m_picture.height);
 }
 
 void TImage::createPeer(backend::WindowPeer& window)
 {
-    m_peer = backend::makeImage(window, place(), Picture);
-    m_peer->setAccessibleName(Hint.get());
+    m_peer = backend::makeImage(window, place(), m_picture);
+    showAll(kShown, *this, *m_peer);
 }
 
-void TImage::pushState(unsigned changedParts)
+void TImage::pushState(unsigned changedOwnParts)
 {
-    if (changedParts & kHintPart)
-        m_peer->setAccessibleName(Hint.get());
+    pushShown(kShown, *this, *m_peer, changedOwnParts);
 }

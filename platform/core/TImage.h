@@ -9,21 +9,26 @@ class TImage : public TControl {
 public:
     explicit TImage(TComponent* owner);
 
-    RgbImage Picture;
+    const RgbImage& Picture = m_picture;
     // Sized to the picture rather than to the stored size.
-    bool AutoSize = false;
+    const bool& AutoSize = m_autoSize;
     // What the picture shows, in words: the name assistive technology gives
     // it. No tooltip shows it.
-    Property<AnsiString> Hint { [this] { stateChanged(kHintPart); }, {} };
+    Property<AnsiString> Hint { [this] { shownChanged<&TImage::Hint>(); }, {} };
 
     bool readProperty(std::string_view name, const StoredValue& value) override;
-    void fitContents(const FitContext& context) override;
     void createPeer(backend::WindowPeer& window) override;
     backend::ControlPeer* peer() const override { return m_peer.get(); }
 
+    static constexpr ShownText<TImage, backend::ImagePeer> kShown[] {
+        { "Hint", &TImage::Hint, &backend::ImagePeer::setAccessibleName },
+    };
+
 private:
-    static constexpr unsigned kHintPart = kFirstOwnPart;
-    void pushState(unsigned changedParts) override;
+    void fitContents(const FitContext& context) override;
+    void pushState(unsigned changedOwnParts) override;
 
     std::unique_ptr<backend::ImagePeer> m_peer;
+    RgbImage m_picture;
+    bool m_autoSize = false;
 };

@@ -13,10 +13,10 @@ TLabel::TLabel(TComponent* owner)
 
 bool TLabel::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (name == "Caption")
-        Caption.assignQuietly(value.text());
-    else if (name == "AutoSize")
-        AutoSize = value.boolean();
+    if (readShown(kShown, *this, name, value))
+        return true;
+    if (name == "AutoSize")
+        m_autoSize = value.boolean();
     else if (name == "FocusControl")
         m_focusControlName = value.text();
     else
@@ -56,29 +56,23 @@ void TLabel::fitContents(const FitContext& context)
     const std::string& text = Caption.get();
     backend::TextExtent caption = context.measure(context.font, text.substr(0, text.find_last_not_of(' ') + 1));
     if (context.rescaled) {
-        Width = caption.width;
-        Height = caption.height;
+        setSize(caption.width, caption.height);
         return;
     }
     // At the design's text height the stored size is the caption's in the
     // design's font. A screen that stands another font in for it, as high but
     // wider (Wine's for "MS Sans Serif" draws "Local Port:" 68 pixels wide in
     // the stored 66), would cut the caption's end off: the label grows to it.
-    Width = std::max<int>(Width, caption.width);
-    Height = std::max<int>(Height, caption.height);
+    setSize(std::max<int>(Width, caption.width), std::max<int>(Height, caption.height));
 }
 
 void TLabel::createPeer(backend::WindowPeer& window)
 {
     m_peer = backend::makeLabel(window, place());
-    m_peer->setCaption(Caption.get());
+    showAll(kShown, *this, *m_peer);
 }
 
-void TLabel::pushState(unsigned changedParts)
+void TLabel::pushState(unsigned changedOwnParts)
 {
-    // The control it captions is renamed only when the caption changed.
-    if (changedParts & kCaptionPart) {
-        m_peer->setCaption(Caption.get());
-        nameFocusControl();
-    }
+    pushShown(kShown, *this, *m_peer, changedOwnParts);
 }

@@ -10,21 +10,16 @@ TStatusBar::TStatusBar(TComponent* owner)
 
 bool TStatusBar::readProperty(std::string_view name, const StoredValue& value)
 {
-    if (name == "SimpleText")
-        SimpleText.assignQuietly(value.text());
-    else
-        return TControl::readProperty(name, value);
-    return true;
+    return readShown(kShown, *this, name, value) || TControl::readProperty(name, value);
 }
 
 void TStatusBar::createPeer(backend::WindowPeer& window)
 {
     m_peer = backend::makeStatusBar(window, place());
-    m_peer->setText(SimpleText.get());
+    showAll(kShown, *this, *m_peer);
 }
 
-void TStatusBar::pushState(unsigned changedParts)
+void TStatusBar::pushState(unsigned changedOwnParts)
 {
-    if (changedParts & kTextPart)
-        m_peer->setText(SimpleText.get());
+    pushShown(kShown, *this, *m_peer, changedOwnParts);
 }

@@ -42,21 +42,8 @@ public:
     // up without a socket. The payload must live until the call returns.
     void announceDatagram(std::string_view payload, const DatagramSender& sender);
 
-    // Datagrams announced per wake of the event loop, at most this many and
-    // for about this long, so that painting and input are never starved
-    // however fast datagrams come. A wake reads its datagrams in one go and
-    // reads the clock twice, never per datagram, so the time is kept by
-    // sizing the next wake's batch from how long this one took: it doubles
-    // while a batch is over in time, and shrinks to what fits when one is
-    // not, so that with slow handlers a wake still ends after about kBatchTime.
-    // This is the only batch that sizes a wake. What waits below it is
-    // bounded, not batched: on Linux by the kernel's socket buffer; on
-    // Windows first by the receiver thread's ring (4,096 datagrams, 4 MiB;
-    // winsock/WinsockUdpSocket.cpp), which only limits how far the GUI
-    // thread may fall behind before the newest are dropped, and from which a
-    // wake takes this batch, oldest first. That socket spaces its wakes a
-    // frame apart in a steady stream, but a batch that leaves datagrams
-    // behind has it wake again at once, so in a flood this batch sets the pace.
+    // Datagrams announced per wake, at most this many and for about this long,
+    // so that painting and input are never starved (docs/benchmark.md: "A wake reads a batch").
     static constexpr int kBatchLimit = UdpSocket::kMaxBatch;
     static constexpr std::chrono::milliseconds kBatchTime { 2 };
     // Test seam: kBatchTime, unless a test widens it to see the count's bound
@@ -72,7 +59,9 @@ private:
 
     UdpSocket m_socket;
     SocketWatch m_watch;
-    // How many datagrams the next wake reads, from 1 up to kBatchLimit.
+    // How many datagrams the next wake reads, from 1 up to kBatchLimit: the
+    // clock is read at a wake's start and end, never per datagram, so the
+    // time is kept by sizing the next batch from how long this one took.
     int m_batchSize = 1;
     // Counts the sockets opened, so that a batch read from a socket that a
     // handler has since replaced is not announced further.

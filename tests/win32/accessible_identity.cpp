@@ -14,6 +14,7 @@
 // Needs a display (Wine makes no window without one). Prints a line for each
 // fault and exits 1, or prints "PASS".
 
+#include "SelfCheck.h"
 #include "Win32Accessible.h"
 
 #include <oleacc.h>
@@ -22,16 +23,6 @@
 #include <string>
 
 namespace {
-
-int faults = 0;
-
-void check(bool holds, const std::string& what)
-{
-    if (!holds) {
-        std::printf("FAIL: %s\n", what.c_str());
-        ++faults;
-    }
-}
 
 std::string narrow(const std::wstring& text)
 {
@@ -196,8 +187,5 @@ int wmain()
         checkCase(c);
     DestroyWindow(form);
     CoUninitialize();
-    if (faults != 0)
-        return 1;
-    std::printf("PASS\n");
-    return 0;
+    return verdict();
 }
