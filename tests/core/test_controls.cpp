@@ -56,7 +56,7 @@ TEST_CASE("each kind's shown text is read, shown on its new peer and pushed with
 TEST_CASE("a control takes its own size only where its kind and AutoSize say, once the layout is rescaled")
 {
     // Designed at 96 pixels per inch with text 13 pixels high; at 192 the
-    // headless font's text is 25 high and 7 pixels a character, so stored
+    // headless font's text is 25 high and 6 pixels a character, so stored
     // places and sizes grow by 25/13, rounded to the nearest.
     struct Case {
         const char* name;
@@ -68,7 +68,7 @@ TEST_CASE("a control takes its own size only where its kind and AutoSize say, on
     const std::string edit = R"("Left": 10, "Top": 10, "Width": 66, "Height": 24)";
     const Case cases[] = {
         { "a label sized to its caption's characters, the trailing blank left out",
-            [&] { return placed(formWith<TLabel>(label, 192)); }, { 19, 19, 35, 25 } },
+            [&] { return placed(formWith<TLabel>(label, 192)); }, { 19, 19, 30, 25 } },
         { "a label that keeps its stored size, scaled",
             [&] { return placed(formWith<TLabel>(label + R"(, "AutoSize": false)", 192)); }, { 19, 19, 127, 31 } },
         { "a label at the design's own text height: as stored", [&] { return placed(formWith<TLabel>(label, 96)); },
