@@ -13,13 +13,13 @@ xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 
 # No display at all, and a display that nothing serves.
 for display in "" ":4711"; do
     status=0
     if [ -z "$display" ]; then
-        env -u DISPLAY -u WAYLAND_DISPLAY "$program" >"$work/out.log" 2>"$work/err.log" || status=$?
+        env -u DISPLAY "$program" >"$work/out.log" 2>"$work/err.log" || status=$?
     else
         DISPLAY=$display "$program" >"$work/out.log" 2>"$work/err.log" || status=$?
     fi

@@ -46,7 +46,9 @@ start_x_session() {
     [ -s "$work/xvfb.display" ] || fail "Xvfb did not start"
     display=":$(head -n1 "$work/xvfb.display")"
     export DISPLAY="$display"
-    unset QT_QPA_PLATFORM
+    # The caller's Wayland session, if any, is not the test's: the toolkit
+    # would take it before the X server.
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
     wm=""
     [ -z "$no_wm" ] || return 0
     openbox >"$work/openbox.log" 2>&1 &
