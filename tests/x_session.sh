@@ -171,12 +171,15 @@ frame_of() { xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}'; }
 # How many pixels of a screenshot are the lit bulb's yellow glass, within the
 # given rectangle (WxH+X+Y) or on the whole screen: nothing else the program
 # draws is yellow.
+# The pixels are counted from their raw bytes: ImageMagick's text listing of
+# a whole screen takes seconds.
 yellow_pixels() { # screenshot [rectangle]
     if [ -n "${2:-}" ]; then
-        convert "$1" -crop "$2" +repage -depth 8 txt:-
+        convert "$1" -crop "$2" +repage -depth 8 rgb:-
     else
-        convert "$1" -depth 8 txt:-
-    fi | tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
+        convert "$1" -depth 8 rgb:-
+    fi | perl -e 'local $/; my $bytes = <STDIN>;
+        print scalar(grep { my ($r, $g, $b) = unpack "C3"; $r >= 200 && $g >= 170 && $b <= 120 } unpack "(a3)*", $bytes), "\n"'
 }
 
 # Closes the window through the window manager; the program must end within
