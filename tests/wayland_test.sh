@@ -131,6 +131,9 @@ done
 
 start_weston
 start_accessibility_bus
+# The sanitizer build's leak report names the toolkit's own Wayland leaks
+# (tests/lsan.supp) only with the full unwinder.
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 
 # Started as a Wayland session starts it. A program tells the accessibility
 # bus about itself only when a reader is known to run; this one is told that
@@ -211,6 +214,7 @@ for plugin in "$platforms"/*.so; do
     esac
 done
 [ -n "$(ls "$work/platforms")" ] || fail "no Qt platform plugins in $platforms"
+# shellcheck disable=SC2016 # expanded by the inner shell
 XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$socket unshare --mount --propagation private \
     sh -c 'mount --bind "$1" "$2" && exec "$3"' sh "$work/platforms" "$platforms" "$program" \
     >"$work/out.log" 2>"$work/err.log" </dev/null && status=0 || status=$?
