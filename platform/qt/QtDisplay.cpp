@@ -26,6 +26,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
+        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+        : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 namespace {
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
@@ -38,18 +46,6 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     std::free(reply);
     return found;
 }
-
-} // namespace
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")
-        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-        : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-namespace {
 
 std::string environment(const char* name)
 {
@@ -191,7 +187,7 @@ DisplayProbe::DisplayProbe()
             if (tryX11(x11))
                 return;
         } else if (platform.rfind("wayland", 0) == 0) {
-            if (tryWayland(wayland))
+            if (tryWayland(platform, wayland))
                 return;
         } else {
             // A platform the probe cannot ask (offscreen, eglfs, ...) tells
@@ -221,10 +217,10 @@ bool DisplayProbe::tryX11(std::string& reason)
     return false;
 }
 
-bool DisplayProbe::tryWayland(std::string& reason)
+bool DisplayProbe::tryWayland(const std::string& platform, std::string& reason)
 {
     const std::string display = "the Wayland display \"" + waylandDisplayName() + "\"";
-    if (!platformPluginInstalled("wayland")) {
+    if (!platformPluginInstalled(platform)) {
         reason = display + " without Qt's Wayland platform plugin (install the package qt6-wayland)";
         return false;
     }

@@ -40,7 +40,7 @@ public:
 
 private:
     bool tryX11(std::string& reason);
-    bool tryWayland(std::string& reason);
+    bool tryWayland(const std::string& platform, std::string& reason);
 
     xcb_connection_t* m_connection = nullptr;
     int m_compositor = -1;
