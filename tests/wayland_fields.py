@@ -12,45 +12,15 @@ Usage: wayland_fields.py "window caption"
 """
 
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+from atspi_window import descendants, find_frame
 
 CAPTION = sys.argv[1]
 FIELDS = ["Local Port", "Message", "From"]
 
 
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
-def descendants(node):
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find_frame():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is None:
-                continue
-            for window in app:
-                if window is not None and window.name == CAPTION:
-                    return window
-        pump(0.1)
-    return None
-
-
-frame = find_frame()
+frame = find_frame(CAPTION)
 if frame is None:
     print("no window named '%s' on the accessibility bus" % CAPTION, file=sys.stderr)
     sys.exit(1)

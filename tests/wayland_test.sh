@@ -23,11 +23,7 @@ fields=$4
 work=$(mktemp -d)
 weston="" lamp="" bus="" launcher="" x_listener=""
 finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
+    show_logs_on_failure $?
     # shellcheck disable=SC2086 # each is empty until started
     kill $lamp $launcher $bus $x_listener $weston 2>/dev/null || true
     rm -rf "$work"

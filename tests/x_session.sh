@@ -14,6 +14,14 @@ caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# On the way out of a test that failed (its exit status given), the last
+# lines of its logs in $work, which tell why.
+show_logs_on_failure() { # exit-status
+    [ "$1" -ne 0 ] || return 0
+    echo "(exit status $1; the last lines of the logs follow)"
+    tail -n 20 "$work"/*.log 2>/dev/null || true
+}
+
 # A private X server with a window manager; sets DISPLAY, $xvfb, $wm.
 # Options: --no-wm (no window manager), --dpi N (the screen's resolution,
 # 120 unless given), --screen WxH (its size in pixels: 800x600, larger in
