@@ -47,7 +47,7 @@ socket=wayland-udplamp
 
 # Weston on its headless backend, drawing with pixman so that its screenshots
 # hold pixels; --debug lets weston-screenshooter take them, --idle-time=0
-# keeps the screen from fading, and the module closes windows on SIGUSR2.
+# keeps the screen from fading, and the module closes windows on SIGUSR1.
 start_weston() {
     rm -f "$XDG_RUNTIME_DIR/$socket"
     weston --backend=headless-backend.so --use-pixman --width=800 --height=600 --socket=$socket --no-config \
@@ -163,7 +163,7 @@ eventually dark off || fail "the bulb is still lit after OFF"
 shows Message OFF || fail "message field: expected OFF: $(what_it_shows)"
 
 # Asked to close, as its close button asks: exit code 0.
-kill -USR2 "$weston"
+kill -USR1 "$weston"
 wait_for_exit 5 "of its window being asked to close"
 lamp=""
 [ "$status" -eq 0 ] || fail "exit code $status after its window was asked to close: $(tail -n 5 "$work/udplamp.log")"
@@ -216,6 +216,8 @@ XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$socket unshare --mount --propagation p
     >"$work/out.log" 2>"$work/err.log" </dev/null && status=0 || status=$?
 case "$status:$(wc -l <"$work/err.log"):$(cat "$work/err.log")" in
 '1:1:udplamp: cannot open the Wayland display "'$socket'"'*qt6-wayland*) ;;
+*"cannot change root filesystem propagation"*)
+    fail "the case without the Wayland plugin needs a private mount namespace, which a plain chroot (its root no mount point) cannot have" ;;
 *) fail "without the Wayland plugin: exit code $status, said '$(cat "$work/err.log")'" ;;
 esac
 

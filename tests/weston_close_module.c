@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A weston module for the Wayland test (tests/wayland_test.sh): on SIGUSR2 it
+// A weston module for the Wayland test (tests/wayland_test.sh): on SIGUSR1 it
 // asks every window to close, as a click on a window's close button does
 // (xdg_toplevel's close event). Weston's headless backend has no input, and
 // weston lets no client ask another's window to close, so the test asks the
 // compositor itself. Loaded with weston --modules=/path/to/this.so.
+//
+// SIGUSR1, as weston 14 ends on SIGUSR2 (as on SIGTERM); weston's Xwayland
+// module would take SIGUSR1, and the test loads none.
 
 #include <libweston/libweston.h>
 // Weston 10's desktop library had a header of its own; from weston 11 on it is
@@ -76,7 +79,7 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
     wl_list_init(&closer->surfaces);
     closer->surface_created.notify = track_surface;
     wl_signal_add(&compositor->create_surface_signal, &closer->surface_created);
-    if (!wl_event_loop_add_signal(wl_display_get_event_loop(compositor->wl_display), SIGUSR2, close_windows, closer))
+    if (!wl_event_loop_add_signal(wl_display_get_event_loop(compositor->wl_display), SIGUSR1, close_windows, closer))
         return -1;
     return 0;
 }
