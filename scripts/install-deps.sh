@@ -27,6 +27,8 @@ esac
 # nlohmann-json and the fonts the window is drawn in.
 packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev
 fonts-liberation fontconfig"
+# Qt's Wayland platform plugin: the window opens natively in a Wayland session.
+packages="$packages qt6-wayland"
 if [ "$set_name" = all ]; then
     # The tests: doctest, network namespaces, senders, an X server with a
     # window manager and the tools that drive it, a session bus for AT-SPI.
@@ -67,6 +69,10 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages git clang-format shellcheck python3"
     # The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.
     packages="$packages orca"
+    # The Wayland test (tests/wayland_test.sh): weston's headless compositor
+    # and its screenshooter (libweston's headers, for the test's module, are
+    # picked below by weston's version).
+    packages="$packages weston"
 fi
 
 sudo=""
@@ -123,6 +129,13 @@ pick_release_names() {
         [ -n "$clang_major" ] && [ -n "$(candidate "libclang-rt-$clang_major-dev")" ] || return 1
         picked="$picked libclang-rt-$clang_major-dev"
     fi
+    # libweston's headers for the Wayland test's weston module, named by
+    # weston's major version (libweston-10-dev on Debian 12, 14 on 13).
+    weston_version=$(candidate weston)
+    weston_major=${weston_version#*:}
+    weston_major=${weston_major%%.*}
+    [ -n "$weston_major" ] && [ -n "$(candidate "libweston-$weston_major-dev")" ] || return 1
+    picked="$picked libweston-$weston_major-dev"
     # 32-bit Wine, for the shipped 32-bit program, where apt offers it, and
     # faketime's library for its 32-bit processes (tests/wine_hazards_test.sh).
     if [ -n "$(candidate wine32:i386)" ]; then
@@ -145,7 +158,7 @@ fi
 if [ -n "$missing" ] || [ -n "$refresh" ]; then
     $sudo apt-get update -qq
     pick_release_names || {
-        echo "$0: apt offers no clang runtime package (libclang-rt-dev or libclang-rt-N-dev)" >&2
+        echo "$0: apt offers no clang runtime package (libclang-rt-dev or libclang-rt-N-dev), or no libweston-N-dev for its weston" >&2
         exit 1
     }
     # shellcheck disable=SC2086 # one word per package

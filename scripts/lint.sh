@@ -13,7 +13,7 @@ git rev-parse --git-dir >/dev/null 2>&1 || { echo "lint: not a git checkout, not
 status=0
 
 # shellcheck disable=SC2046 # one word per file; no tracked name holds a blank
-clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h') || {
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' '*.c') || {
     echo "lint: the files above are not laid out as .clang-format says (clang-format -i fixes them)"
     status=1
 }

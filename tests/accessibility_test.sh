@@ -12,11 +12,7 @@ walker=$2
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" bus="" launcher=""
 finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
+    show_logs_on_failure $?
     # shellcheck disable=SC2086 # each is empty until started
     kill $lamp $launcher $bus $wm $xvfb 2>/dev/null || true
     rm -rf "$work"

@@ -12,10 +12,9 @@ Usage: accessibility_walk.py "window caption"
 
 import socket
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+from atspi_window import descendants, find_frame, pump
 
 CAPTION = sys.argv[1]
 FIELDS = [("Local Port", "4000"), ("Message", ""), ("From", "")]
@@ -25,24 +24,6 @@ faults = []
 def fail(what):
     faults.append(what)
     print("FAIL: " + what, flush=True)
-
-
-def pump(seconds):
-    """Lets the bus deliver calls and events for the given time."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
-def descendants(node):
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
 
 
 def role(node):
@@ -62,20 +43,6 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
-def find_frame():
-    """The program's window, up to 10 s after start: the bus learns of it late."""
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is None:
-                continue
-            for window in app:
-                if window is not None and window.name == CAPTION:
-                    return window
-        pump(0.1)
-    return None
-
-
 def fresh(frame):
     """Forgets what the bus library cached, so names are asked anew."""
     for node in [frame, *descendants(frame)]:
@@ -92,7 +59,7 @@ def status(frame):
     return bars[0].name if bars else None
 
 
-frame = find_frame()
+frame = find_frame(CAPTION)
 if frame is None:
     print("FAIL: no window named '%s' on the accessibility bus" % CAPTION)
     sys.exit(1)

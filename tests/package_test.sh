@@ -57,6 +57,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libjpeg62-turbo libqt6widgets6 fonts-liberation; do
     echo "$depends" | grep -Eq "(^|, )$library( |,|$)" || fail "Depends lacks $library: $depends"
 done
+# Qt's Wayland plugin, which no scan of the program's libraries can find.
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+    fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not qt6-wayland"
 
 # Exactly these files, owned by root.
 dpkg-deb -x "$deb" "$work/root"

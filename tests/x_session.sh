@@ -14,6 +14,14 @@ caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# On the way out of a test that failed (its exit status given), the last
+# lines of its logs in $work, which tell why.
+show_logs_on_failure() { # exit-status
+    [ "$1" -ne 0 ] || return 0
+    echo "(exit status $1; the last lines of the logs follow)"
+    tail -n 20 "$work"/*.log 2>/dev/null || true
+}
+
 # A private X server with a window manager; sets DISPLAY, $xvfb, $wm.
 # Options: --no-wm (no window manager), --dpi N (the screen's resolution,
 # 120 unless given), --screen WxH (its size in pixels: 800x600, larger in
@@ -49,7 +57,9 @@ start_x_session() {
     [ -s "$work/xvfb.display" ] || fail "Xvfb did not start"
     display=":$(head -n1 "$work/xvfb.display")"
     export DISPLAY="$display"
-    unset QT_QPA_PLATFORM
+    # The caller's Wayland session, if any, is not the test's: the toolkit
+    # would take it before the X server.
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
     wm=""
     [ -z "$no_wm" ] || return 0
     [ -z "$shadowed" ] || shadowed_theme
@@ -198,12 +208,15 @@ frame_of() { xwininfo -id "$1" -tree | awk '/Parent window id/ {print $4}'; }
 # How many pixels of a screenshot are the lit bulb's yellow glass, within the
 # given rectangle (WxH+X+Y) or on the whole screen: nothing else the program
 # draws is yellow.
+# The pixels are counted from their raw bytes: ImageMagick's text listing of
+# a whole screen takes seconds.
 yellow_pixels() { # screenshot [rectangle]
     if [ -n "${2:-}" ]; then
-        convert "$1" -crop "$2" +repage -depth 8 txt:-
+        convert "$1" -crop "$2" +repage -depth 8 rgb:-
     else
-        convert "$1" -depth 8 txt:-
-    fi | tr '(),' '   ' | awk 'NR > 1 && $3 >= 200 && $4 >= 170 && $5 <= 120 {n++} END {print n + 0}'
+        convert "$1" -depth 8 rgb:-
+    fi | perl -e 'local $/; my $bytes = <STDIN>;
+        print scalar(grep { my ($r, $g, $b) = unpack "C3"; $r >= 200 && $g >= 170 && $b <= 120 } unpack "(a3)*", $bytes), "\n"'
 }
 
 # Closes the window through the window manager; the program must end within

@@ -85,13 +85,16 @@ std::string startToolkit()
         // read that sees the connection gone.
         std::signal(SIGPIPE, SIG_IGN);
         // The toolkit would abort with a hint to reinstall it; say what is wrong.
-        const DisplayProbe probe;
-        if (!probe.unreachableDisplay().empty()) {
-            std::fprintf(stderr, "%s: cannot open the display \"%s\"\n",
-                std::filesystem::path(state.programPath).filename().c_str(), probe.unreachableDisplay().c_str());
+        DisplayProbe probe;
+        if (!probe.failure().empty()) {
+            std::fprintf(stderr, "%s: cannot open %s\n", std::filesystem::path(state.programPath).filename().c_str(),
+                probe.failure().c_str());
             std::exit(1);
         }
+        listenForDisplayLoss();
         state.application = std::make_unique<QApplication>(state.argc, state.argv);
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            watchCompositor(probe.takeCompositorConnection());
         // After the application object, which sets the locale from the environment.
         storeTitlesInUtf8();
     }
