@@ -17,6 +17,8 @@ work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 start_x_session --dpi "$dpi"
 
 "$program" >"$work/udplamp.log" 2>&1 &
@@ -45,7 +47,6 @@ if ! grows "$client_w" "$stored_w" || ! grows "$client_h" "$stored_h"; then
     fail "client area ${client_w}x$client_h is not ${stored_w}x$stored_h grown for $dpi dpi"
 fi
 
-send() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; }
 shot() {
     import -window root "$work/$1.png"
     [ -z "$shots" ] || convert "$work/$1.png" -crop "${outer_w}x$outer_h+192+107" +repage "$shots/$1-$dpi-dpi.png"
@@ -54,7 +55,7 @@ client="${client_w}x$client_h+$client_x+$client_y"
 
 shot start
 [ "$(yellow_pixels "$work/start.png")" -eq 0 ] || fail "the bulb is lit before any command"
-send "on"
+send_text on
 # All of the lit bulb's yellow glass shows, and all of it inside the client area.
 whole=$(yellow_pixels "$lit_picture")
 bulb_shows() {
