@@ -96,7 +96,11 @@ done
 
 status=0
 # A TMPDIR of the caller's that the small root's empty /tmp hides is none
-# inside: the command's scratch folders go to that /tmp.
+# inside: the command's scratch folders go to that /tmp. A home or runtime
+# folder it hides (a test's own, under /tmp) is there again, empty, as a
+# fresh one is (where the root has a mkdir).
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR; cd / && exec "$@"' small-root "$@" || status=$?
+chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR
+    for folder in "${HOME:-/}" "${XDG_RUNTIME_DIR:-/}"; do [ -d "$folder" ] || mkdir -p -m 0700 "$folder" 2>/dev/null || true; done
+    cd / && exec "$@"' small-root "$@" || status=$?
 exit $status

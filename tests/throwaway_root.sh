@@ -101,7 +101,10 @@ mount --make-slave "$root$top"
 status=0
 # A TMPDIR of the caller's that the empty /tmp hides (one beside the
 # project's folder under /tmp) is none inside: the command's scratch folders
-# go to that /tmp.
+# go to that /tmp. A home or runtime folder it hides (a test's own, under
+# /tmp) is there again, empty, as a fresh one is (where the root has a mkdir).
 # shellcheck disable=SC2016 # expanded by the shell in the throwaway root
-chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR; cd "$1" && shift && exec "$@"' throwaway "$top" "$@" || status=$?
+chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR
+    for folder in "${HOME:-/}" "${XDG_RUNTIME_DIR:-/}"; do [ -d "$folder" ] || mkdir -p -m 0700 "$folder" 2>/dev/null || true; done
+    cd "$1" && shift && exec "$@"' throwaway "$top" "$@" || status=$?
 exit $status

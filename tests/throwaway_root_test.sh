@@ -81,6 +81,16 @@ for folder in /srv/project /tmp/project /var/tmp/project /usr/local/src/project;
         fault "the small root failed from $folder: $said"
     [ -z "$said" ] || fault "from a project's folder $folder: $said"
 done
+# A home folder under /tmp (a test's own), which the empty /tmp hides, is
+# there inside all the same, empty, and what is written there stays there.
+# shellcheck disable=SC2016 # expanded by the shell in the small root
+said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+    mkdir -p /tmp/project /tmp/home && cd /tmp/project || exit 99
+    HOME=/tmp/home "$1" sh -c "[ -d \"\$HOME\" ] && [ -z \"\$(ls -A \"\$HOME\")\" ] && touch \"\$HOME/inside\"" ||
+        echo "no empty home folder inside"
+    [ ! -e /tmp/home/inside ] || echo "the home folder inside was the caller'"'"'s"' small-root "$throwaway" 2>&1) ||
+    fault "the small root failed: $said"
+[ -z "$said" ] || fault "a home folder under /tmp: $said"
 
 # The caller's root mounted shared (systemd's default), as is this namespace
 # from here on: for the throwaway root and the small root alike, neither a
