@@ -129,14 +129,16 @@ cp "$throwaway" ./throwaway_root.sh
 
 # Interrupted while its command runs (its process group signalled, as a
 # terminal's Ctrl+C or a closed terminal does): no scratch folder, no mount,
-# for the throwaway root and the small root alike. The small root's command
-# marks its start in a bound folder of the host's.
+# for the throwaway root, the small root and a test's own home folder
+# (tests/own_home.sh) alike. The small root's command marks its start in a
+# bound folder of the host's.
 for signal in INT TERM HUP; do
-    for script in throwaway_root small_root; do
+    for script in throwaway_root small_root own_home; do
         rm -f started
         case $script in
         throwaway_root) set -- "$throwaway" ;;
         small_root) set -- "$tests/small_root.sh" --bind "$(pwd -P)" -- ;;
+        own_home) set -- "$tests/own_home.sh" ;;
         esac
         # The signal's default action back, which a background job's INT is not.
         # shellcheck disable=SC2016 # expanded by the shell the script starts
@@ -233,11 +235,9 @@ esac
 # Every test has a home folder of its own (tests/own_home.sh): what a program
 # keeps in its home (openbox's cache, Wine's menus) lands there, never in the
 # caller's, even where the caller names its XDG folders, and the folder is
-# gone afterwards, interrupted or not.
+# gone afterwards (interrupted too, above).
 caller_home=$work/tmp/caller-home
 mkdir -p "$caller_home"
-scratch() { find "$TMPDIR" -mindepth 1 -maxdepth 1 | sort; }
-scratch >"$work/scratch-before"
 # shellcheck disable=SC2016 # expanded by the shell own_home.sh starts
 HOME=$caller_home XDG_CONFIG_HOME=$caller_home/.config XDG_CACHE_HOME=$caller_home/.cache \
     "$tests/own_home.sh" sh -c 'mkdir -p "$HOME/.cache/openbox" "${XDG_CONFIG_HOME:-$HOME/.config}/menus" &&
@@ -246,22 +246,7 @@ HOME=$caller_home XDG_CONFIG_HOME=$caller_home/.config XDG_CACHE_HOME=$caller_ho
     fault "own_home.sh: the command failed in its own home: exit status $?"
 left=$(ls -A "$caller_home")
 [ -z "$left" ] || fault "own_home.sh: the caller's home changed: $left"
-for signal in INT TERM HUP; do
-    rm -f started
-    # shellcheck disable=SC2016 # expanded by the shell own_home.sh starts
-    perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "exec: $!"' -- \
-        setsid "$tests/own_home.sh" sh -c 'touch "$HOME/x" started && exec sleep 60' &
-    running=$!
-    for _ in $(seq 100); do
-        [ -e started ] && break
-        sleep 0.1
-    done
-    [ -e started ] || fault "own_home.sh, $signal: the command did not start"
-    kill -s "$signal" -- "-$running"
-    wait "$running" || true
-    scratch | cmp -s "$work/scratch-before" - ||
-        fault "own_home.sh, $signal: left behind: $(scratch | diff "$work/scratch-before" - | grep '^>' | tr '\n' ' ')"
-done
+[ "$(find "$TMPDIR" -maxdepth 1 -name 'udplamp-home.*' | wc -l)" -eq 0 ] || fault "own_home.sh: left its home folder behind"
 
 [ "$faults" -eq 0 ] || exit 1
 echo "PASS: refused / /usr /var /etc/apt /var/lib /usr/lib and wrote nothing there; ran from project folders under /srv, /tmp, /var/tmp and /usr/local/src and kept only their files; it and the small root left the caller's shared mounts alone started in every way tried and cleaned up on INT, TERM and HUP; worked nested; ran over another root, which stayed as it was; refused a plain chroot with the reason; the guest's init refused to run here; own_home.sh kept the caller's home as it was and left nothing"
