@@ -5,9 +5,9 @@
 # back through the window system by window_texts.exe, what a screen reader
 # learns through Active Accessibility asked by accessible_names.exe, the error
 # box for a taken port, and the close through the window manager. Runs in a
-# network namespace of its own, so UDP 4000 is free. The datagrams, and what
-# the window should show of the table's, come from datagram_table, a helper
-# of the Linux build (tests/datagram_table.cpp).
+# network namespace of its own, so UDP 4000 is free. The table's payloads,
+# and what the window should show of them, come from datagram_table, a helper
+# of the Linux build (tests/datagram_table.cpp); tests/udp_send.sh sends them.
 # Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe datagram_table wine-prefix [screenshot-dir]
 set -eu
 
