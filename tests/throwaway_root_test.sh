@@ -68,12 +68,13 @@ done
 # From a project's folder, wherever a user may clone one (under /tmp too,
 # which the throwaway root empties): the command runs, its folder is the
 # host's own, a TMPDIR beside it that the empty /tmp hides is none inside,
-# and what it writes elsewhere is gone afterwards.
+# and what it writes elsewhere is gone afterwards. Its home is /root, so that
+# /tmp holds nothing but the project's folder (a home there is below).
 for folder in /srv/project /tmp/project /var/tmp/project /usr/local/src/project; do
     # shellcheck disable=SC2016 # expanded by the shell in the small root
     said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
         mkdir -p "$1" "$1-tmp" && cd "$1" || exit 99
-        TMPDIR=$1-tmp "$2" sh -c "echo kept >kept && echo gone >/var/tmp/throwaway-gone &&
+        env -u XDG_RUNTIME_DIR HOME=/root TMPDIR="$1-tmp" "$2" sh -c "echo kept >kept && echo gone >/var/tmp/throwaway-gone &&
             [ -z \"\$(ls -A /tmp | grep -v \"^\${PWD#/tmp/}\$\")\" ] && mktemp -d >/dev/null" ||
             echo "the command failed"
         [ -e kept ] || echo "the project folder is not the host'"'"'s own"
