@@ -10,8 +10,10 @@ with 1 when there was any.
 Usage: accessibility_walk.py "window caption"
 """
 
-import socket
+import os
+import subprocess
 import sys
+import tempfile
 
 import pyatspi
 from atspi_window import descendants, find_frame, pump
@@ -108,10 +110,24 @@ def status_heard(count):
                and name == "%d bytes received!" % count for kind, who, name, _ in heard)
 
 
-sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+def send(payload):
+    """One datagram to UDP 4000 by the tests' one sender (udp_send.sh), which
+    fails when it sent nothing: a lost command must never read as a fault of
+    the program's."""
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "payload"), "wb") as file:
+            file.write(payload)
+        sent = subprocess.run(["sh", "-c", '. "$0" && send_file "$1"',
+                               os.path.join(os.path.dirname(os.path.abspath(__file__)), "udp_send.sh"),
+                               os.path.join(work, "payload")], capture_output=True, text=True, check=False)
+    if sent.returncode != 0:
+        print(sent.stdout + sent.stderr, end="", flush=True)
+        sys.exit(1)
+
+
 for command, state, count in [(b"on", "Lamp on", 2), (b"hello", "Lamp on", 5), (b"OFF", "Lamp off", 3)]:
     heard.clear()
-    sender.sendto(command, ("127.0.0.1", 4000))
+    send(command)
     # Until the status line's change is heard (up to 5 s), then a little more
     # for anything announced with it.
     for _ in range(50):

@@ -1,35 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The datagram table for tests/wine_test.sh, which drives udplamp.exe under
 // Wine from Linux: a shell cannot carry a payload's zero bytes, so the cases
-// are read, sent and described here, through the same reader as every other
-// test, and the table's escapes are decoded in one place only.
+// are read and described here, and their payloads written to files for
+// tests/udp_send.sh to send, through the same reader as every other test: the
+// table's escapes are decoded in one place only.
 //
 //   datagram_table list TABLE             a line per case: lit|unlit before,
 //                                         count, lit|unlit after, name
 //   datagram_table shown TABLE N pictures|carets
 //                                         case N's message (from 1) as
 //                                         window_texts.exe writes it
-//   datagram_table send TABLE N SENDER    case N's payload from SENDER
-//   datagram_table send-text TEXT SENDER  TEXT's bytes as they are, from SENDER
-//   datagram_table payload TABLE N        case N's payload on standard output,
-//                                         for a sender that cannot run this
-//                                         (the emulated tier's guest)
-//
-// Datagrams go to 127.0.0.1:4000, where udplamp listens.
+//   datagram_table payload TABLE N        case N's payload on standard output
 
 #include "DatagramCases.h"
-#include "UdpSender.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int lampPort = 4000;
 
 const char* bulbWord(bool lit)
 {
@@ -72,17 +63,9 @@ const DatagramCase& caseNumber(const std::vector<DatagramCase>& cases, const cha
     return cases[n - 1];
 }
 
-void send(const std::string& payload, const char* sender)
-{
-    if (!UdpSender(sender).send(payload, lampPort))
-        throw std::runtime_error(std::string("could not send from ") + sender + ": " + std::strerror(errno));
-}
-
 int usage()
 {
-    std::fputs("usage: datagram_table list TABLE | shown TABLE N pictures|carets | send TABLE N SENDER"
-               " | send-text TEXT SENDER | payload TABLE N\n",
-        stderr);
+    std::fputs("usage: datagram_table list TABLE | shown TABLE N pictures|carets | payload TABLE N\n", stderr);
     return 2;
 }
 
@@ -98,14 +81,10 @@ int main(int argc, char** argv)
                     "%s|%d|%s|%s\n", bulbWord(one.litBefore), one.count, bulbWord(one.litAfter), one.name.c_str());
         } else if (args.size() == 4 && args[0] == "shown" && (args[3] == "pictures" || args[3] == "carets")) {
             std::puts(shown(caseNumber(readDatagramCases(args[1]), argv[3]).text, args[3] == "pictures").c_str());
-        } else if (args.size() == 4 && args[0] == "send") {
-            send(caseNumber(readDatagramCases(args[1]), argv[3]).payload, argv[4]);
         } else if (args.size() == 3 && args[0] == "payload") {
             // A copy: the cases read here last only to the end of the line.
             const std::string payload = caseNumber(readDatagramCases(args[1]), argv[3]).payload;
             std::fwrite(payload.data(), 1, payload.size(), stdout);
-        } else if (args.size() == 3 && args[0] == "send-text") {
-            send(args[1], argv[3]);
         } else {
             return usage();
         }

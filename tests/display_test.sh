@@ -15,6 +15,8 @@ xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 
 # No display at all, and a display that nothing serves.
@@ -49,7 +51,7 @@ for round in 1 2 3; do
     "$program" >"$work/udplamp.log" 2>&1 &
     lamp=$!
     find_window
-    printf on | nc -u -w0 127.0.0.1 4000
+    send_text on
     sleep 0.3
     kill $wm $xvfb
     wait $xvfb 2>/dev/null || true

@@ -22,6 +22,8 @@ lamp=""
 trap 'kill $flood $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$lamp/status" 2>/dev/null || echo 0; }
 
@@ -36,7 +38,7 @@ export XDG_RUNTIME_DIR="$work"
 "$program" >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
-printf off | nc -u -w0 127.0.0.1 4000
+send_text off
 sleep 0.5
 bulb_lit && fail "the bulb is lit before any command"
 idle=$(rss_kb)

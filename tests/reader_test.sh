@@ -36,6 +36,8 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 
 # Orca keeps its settings under HOME and the XDG folders and reads GSettings:
 # here they are the test's own, never the user's.
@@ -106,10 +108,6 @@ expect_then() { # first-regex second-regex what-a-person-should-hear
     fault "$3; Orca said instead: $(said | tr '\n' '|')"
 }
 key() { xdotool key --clearmodifiers "$@"; }
-datagram() {
-    /usr/bin/python3 -c 'import socket, sys
-socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(sys.argv[1].encode(), ("127.0.0.1", 4000))' "$1"
-}
 
 # A program tells the accessibility bus about itself only when a reader is
 # known to run; this one is told that one always does.
@@ -123,16 +121,16 @@ expect_then "^Local Port.* text" "^4000([^0-9]|$)" \
 
 # The bulb switched by datagrams while the focus stays in the port field.
 mark
-datagram on
+send_text on
 expect "Lamp on" "\"on\" switches the bulb on, but \"Lamp on\" is not heard"
 mark
-datagram off
+send_text off
 expect "Lamp off" "\"off\" puts the bulb out, but \"Lamp off\" is not heard"
 
 # A datagram that switches nothing is not announced; the status line is read
 # on Orca's command for it (Orca+KP_Enter, twice), once the datagram shows.
 mark
-datagram "Hello, lamp 12345"
+send_text "Hello, lamp 12345"
 # Asked again while the status line may not show the datagram yet.
 for _ in 1 2 3 4 5; do
     key Insert+KP_Enter Insert+KP_Enter

@@ -13,10 +13,25 @@
 # Usage: small_root.sh [--mounted] [--bind folder]... -- command [argument...]
 set -eu
 
-if [ "$(readlink /proc/self/ns/mnt)" = "$(readlink "/proc/$PPID/ns/mnt")" ]; then
-    # Every mount below is private to the new namespace: none reaches the host.
-    exec unshare --mount --propagation private -- "$0" "$@"
+[ -r /proc/self/ns/mnt ] || { echo "small_root.sh: no /proc: cannot tell one mount namespace from another" >&2; exit 1; }
+# Inside is where the variable names this very mount namespace and the
+# caller's is another: a caller whose parent sits in another namespace, or a
+# variable set by hand, never counts.
+here=$(readlink /proc/self/ns/mnt)
+caller=$(readlink "/proc/$PPID/ns/mnt" 2>/dev/null || true)
+if [ "${SMALL_ROOT_NAMESPACE:-}" != "$here" ] || [ "$here" = "$caller" ]; then
+    # shellcheck disable=SC2016 # expanded by the shell in the new namespace
+    exec unshare --mount --propagation unchanged -- \
+        sh -c 'SMALL_ROOT_NAMESPACE=$(readlink /proc/self/ns/mnt) exec "$0" "$@"' "$0" "$@"
 fi
+unset SMALL_ROOT_NAMESPACE
+# Every mount from here on is a slave: the caller's mounts reach it, but
+# nothing mounted or unmounted here reaches the caller, even where its root
+# is mounted shared (systemd's default).
+mount --make-rslave / 2>/dev/null || {
+    echo "small_root.sh: / is no mount point here (a plain chroot?): the small root's mounts could reach the host" >&2
+    exit 1
+}
 
 mounted="" binds=""
 while [ $# -gt 0 ]; do
@@ -30,6 +45,16 @@ while [ $# -gt 0 ]; do
 done
 
 base=$(mktemp -d)
+# shellcheck disable=SC2317 # run by the traps below
+cleanup() {
+    # Detached even while a command interrupted with it still holds it.
+    umount -R -l "$base" 2>/dev/null || true
+    rmdir "$base"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mount -t tmpfs small-root "$base"
 if [ -n "$mounted" ]; then
     mkdir "$base/changes" "$base/work" "$base/root"
@@ -41,6 +66,7 @@ else
         "$root/var/tmp" "$root/var/lib/xkb" "$root/var/cache" "$root/home" "$root/root"
     for system in usr etc var/cache; do
         mount --bind "/$system" "$root/$system"
+        mount --make-slave "$root/$system"
         mount -o remount,bind,ro "$root/$system"
     done
     # Merged /usr: the top-level links into it, as the host has them.
@@ -50,23 +76,31 @@ else
         elif [ -d "/$link" ]; then
             mkdir "$root/$link"
             mount --bind "/$link" "$root/$link"
+            mount --make-slave "$root/$link"
             mount -o remount,bind,ro "$root/$link"
         fi
     done
 fi
 mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount --rbind /sys "$root/sys"
+for shared in /dev /sys; do
+    mount --rbind "$shared" "$root$shared"
+    mount --make-rslave "$root$shared"
+done
 mount -t tmpfs tmp "$root/tmp"
 mount -t tmpfs run "$root/run"
 for folder in $binds; do
     mkdir -p "$root$folder"
     mount --bind "$folder" "$root$folder"
+    mount --make-slave "$root$folder"
 done
 
 status=0
+# A TMPDIR of the caller's that the small root's empty /tmp hides is none
+# inside: the command's scratch folders go to that /tmp. A home or runtime
+# folder it hides (a test's own, under /tmp) is there again, empty, as a
+# fresh one is (where the root has a mkdir).
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-chroot "$root" sh -c 'cd / && exec "$@"' small-root "$@" || status=$?
-umount -R -l "$base"
-rmdir "$base"
+chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR
+    for folder in "${HOME:-/}" "${XDG_RUNTIME_DIR:-/}"; do [ -d "$folder" ] || mkdir -p -m 0700 "$folder" 2>/dev/null || true; done
+    cd / && exec "$@"' small-root "$@" || status=$?
 exit $status

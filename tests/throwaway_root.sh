@@ -31,11 +31,17 @@ if [ "${1:-}" = --over ]; then
 fi
 
 # The current directory's tree is the host's own inside: a tree that holds the
-# system's own folders would put the host's system back under the command.
+# system's own folders would put the host's system back under the command,
+# and one inside them (/etc/apt, /var/lib) would leave the command's writes
+# there on the host. /tmp, /var/tmp and /usr/local/src are anyone's to work in.
 top=$(pwd -P)
-for system_folder in /bin /boot /dev /etc /lib /proc /run /sbin /sys /tmp /usr /var; do
+for system_folder in /bin /boot /dev /etc /lib /lib32 /lib64 /libx32 /proc /run /sbin /sys /tmp /usr /var; do
     case $system_folder/ in
     "${top%/}"/*) refuse "$top holds the system's own $system_folder: start from a project's folder instead" ;;
+    esac
+    case $top/ in
+    /tmp/* | /var/tmp/?* | /usr/local/src/?*) ;;
+    "$system_folder"/*) refuse "$top is inside the system's own $system_folder, where the command's writes would stay on the host: start from a project's folder instead" ;;
     esac
 done
 [ -r /proc/self/ns/mnt ] || refuse "no /proc: cannot tell one mount namespace from another"
@@ -93,6 +99,12 @@ mount --bind "$top" "$root$top"
 mount --make-slave "$root$top"
 
 status=0
+# A TMPDIR of the caller's that the empty /tmp hides (one beside the
+# project's folder under /tmp) is none inside: the command's scratch folders
+# go to that /tmp. A home or runtime folder it hides (a test's own, under
+# /tmp) is there again, empty, as a fresh one is (where the root has a mkdir).
 # shellcheck disable=SC2016 # expanded by the shell in the throwaway root
-chroot "$root" sh -c 'cd "$1" && shift && exec "$@"' throwaway "$top" "$@" || status=$?
+chroot "$root" sh -c '[ -d "${TMPDIR:-/}" ] || unset TMPDIR
+    for folder in "${HOME:-/}" "${XDG_RUNTIME_DIR:-/}"; do [ -d "$folder" ] || mkdir -p -m 0700 "$folder" 2>/dev/null || true; done
+    cd "$1" && shift && exec "$@"' throwaway "$top" "$@" || status=$?
 exit $status

@@ -31,6 +31,8 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 
 [ -f "$closer" ] || fail "weston_close_module is not built ($closer): the build found no libweston-NN-dev (scripts/install-deps.sh installs it)"
 command -v weston >/dev/null || fail "weston is not installed (scripts/install-deps.sh installs it)"
@@ -84,19 +86,6 @@ shows() { # name text
 }
 what_it_shows() { tr '\t\n' '=;' <"$work/fields"; cat "$work/fields.err"; }
 
-# UDP datagrams that left through this namespace, from /proc/net/snmp.
-sent_datagrams() {
-    awk '$1 == "Udp:" { if (!column) { for (i = 2; i <= NF; i++) if ($i == "OutDatagrams") column = i }
-        else { print $column; exit } }' /proc/net/snmp
-}
-# Sends the payload (printf %b's escapes) to UDP 4000 from a regular file, and
-# fails unless a datagram left.
-send() {
-    printf '%b' "$1" >"$work/payload"
-    before=$(sent_datagrams)
-    nc -u -w0 127.0.0.1 4000 <"$work/payload"
-    [ "$(sent_datagrams)" -gt "$before" ] || fail "the sender sent nothing (payload '$1')"
-}
 
 # The stale DISPLAY: an X display number with no server, whose socket the
 # test listens on in the namespace's own abstract socket space (where X
@@ -150,15 +139,15 @@ start_as_session
 shows "Local Port" 4000 || fail "port field: expected 4000: $(what_it_shows)"
 shows bulb "Lamp off" || fail "the bulb is not off at start: $(what_it_shows)"
 dark start || fail "the bulb is lit before any command: $(yellow_pixels "$work/start.png") yellow pixels"
-send "on"
+send_text "on"
 eventually lit on || fail "the bulb is not lit after on: $(yellow_pixels "$work/on.png") yellow pixels"
 shows Message on || fail "message field: expected on: $(what_it_shows)"
 shows From 127.0.0.1 || fail "sender field: expected 127.0.0.1: $(what_it_shows)"
 shows bulb "Lamp on" || fail "the bulb does not read on: $(what_it_shows)"
-send "hello"
+send_text "hello"
 eventually shows Message hello || fail "message field: expected hello: $(what_it_shows)"
 lit hello || fail "a plain message put the bulb out"
-send "OFF"
+send_text "OFF"
 eventually dark off || fail "the bulb is still lit after OFF"
 shows Message OFF || fail "message field: expected OFF: $(what_it_shows)"
 
@@ -174,7 +163,7 @@ lamp=""
 # crashed (SIGKILL).
 for signal in TERM KILL TERM; do
     start_as_session
-    send "on"
+    send_text "on"
     eventually lit "before-$signal" || fail "the bulb is not lit before the compositor's $signal"
     kill -"$signal" "$weston"
     wait "$weston" 2>/dev/null || true

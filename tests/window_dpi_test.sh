@@ -21,6 +21,8 @@ work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 case $frame_kind in
 plain) start_x_session --dpi "$dpi" ;;
 shadowed) start_x_session --dpi "$dpi" --shadowed-frame ;;
@@ -68,7 +70,6 @@ if [ "$frame_kind" = shadowed ] && { [ $((outer_w - client_w)) -lt 76 ] || [ $((
     fail "the shadowed frame is $frame_size, less than 76x97"
 fi
 
-send() { printf %s "$1" | nc -u -w0 127.0.0.1 4000; }
 shot() {
     import -window root "$work/$1.png"
     [ -z "$shots" ] || convert "$work/$1.png" -crop "${outer_w}x$outer_h+192+107" +repage "$shots/$1-$dpi-dpi-$frame_kind.png"
@@ -77,7 +78,7 @@ client="${client_w}x$client_h+$client_x+$client_y"
 
 shot start
 [ "$(yellow_pixels "$work/start.png")" -eq 0 ] || fail "the bulb is lit before any command"
-send "on"
+send_text on
 # All of the lit bulb's yellow glass shows, and all of it inside the client area.
 whole=$(yellow_pixels "$lit_picture")
 bulb_shows() {

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The real program as a person uses it: in a 120-dpi X server with a window
-# manager, driven by nc, read back through the clipboard, looked at in
-# screenshots, closed through the window manager; then renamed ЛАМПА and
+# manager, driven by datagrams (tests/udp_send.sh), read back through the
+# clipboard, looked at in screenshots, closed through the window manager; then renamed ЛАМПА and
 # started with no locale, with UDP 4000 held, for its title in the error box
 # and the task bar. Runs in a network namespace of its own, so UDP 4000 is
 # free.
@@ -16,6 +16,8 @@ holder=""
 trap 'kill $holder $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 start_x_session
 
 # Settings that would make the toolkit scale the window must change nothing.
@@ -44,7 +46,11 @@ has_icon_name() { # title
 }
 has_icon_name "$(basename "$program")"
 
-send() { printf '%b' "$1" | nc -u -w0 127.0.0.1 4000; }
+# A text with printf's escapes (\\n) as one datagram.
+send() {
+    printf '%b' "$1" >"$work/payload"
+    send_file "$work/payload"
+}
 # A screenshot of the screen, and one of the window alone, frame and all.
 shot() {
     import -window root "$work/$1.png"

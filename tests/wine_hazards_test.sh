@@ -46,6 +46,8 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
@@ -62,10 +64,7 @@ wineserver -p
 
 probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
-send_datagram() { # text
-    perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
-        defined send($s, $ARGV[0], 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1"
-}
+send_datagram() { send_text "$1"; } # text
 # Polls the message field for the given time; true once it shows the text.
 shows_within() { # milliseconds text
     deadline=$(($(date +%s%N) + $1 * 1000000))

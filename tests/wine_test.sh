@@ -5,9 +5,9 @@
 # back through the window system by window_texts.exe, what a screen reader
 # learns through Active Accessibility asked by accessible_names.exe, the error
 # box for a taken port, and the close through the window manager. Runs in a
-# network namespace of its own, so UDP 4000 is free. The datagrams, and what
-# the window should show of the table's, come from datagram_table, a helper
-# of the Linux build (tests/datagram_table.cpp).
+# network namespace of its own, so UDP 4000 is free. The table's payloads,
+# and what the window should show of them, come from datagram_table, a helper
+# of the Linux build (tests/datagram_table.cpp); tests/udp_send.sh sends them.
 # Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe datagram_table wine-prefix [screenshot-dir]
 set -eu
 
@@ -38,6 +38,8 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$(dirname "$0")/udp_send.sh"
 
 # The table's cases, read before anything starts: without the Linux build's
 # helper there is nothing to send, and the test fails.
@@ -92,10 +94,11 @@ shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 # A datagram from the given local address to 127.0.0.1:4000: a text as it
 # is, or the payload of the table's case N (counted from 1).
 send_datagram() { # text sender
-    "$cases" send-text "$1" "$2" || fail "could not send '$1' from $2"
+    send_text "$1" "$2"
 }
 send_case() { # N sender
-    "$cases" send "$table" "$1" "$2" || fail "could not send case $1 of the table from $2"
+    "$cases" payload "$table" "$1" >"$work/payload" || fail "no case $1 in the table"
+    send_file "$work/payload" "$2"
 }
 # The table's case N's message as the message field shows it, written as
 # window_texts.exe writes it: a control byte as its control picture (\u2400

@@ -38,7 +38,7 @@ unzip -q -j -d "$job" "$zip" udplamp.exe
 cp "$setup" "$job/setup.exe"
 echo "$version" >"$job/version"
 cp build-win32/tests/win32/window_texts.exe build-win32/tests/win32/netsh_recorder.exe "$job/"
-cp tests/x_session.sh tests/installer_test.sh tests/emulated/shipped_checks.sh "$job/"
+cp tests/x_session.sh tests/udp_send.sh tests/installer_test.sh tests/emulated/shipped_checks.sh "$job/"
 "$cases" list "$table" >"$job/cases/list" || fail "datagram_table could not read $table"
 n=0
 while read -r _; do

@@ -76,6 +76,8 @@ mkdir -p "$root/proc"
 echo udplamp-guest >"$root/etc/hostname"
 printf '127.0.0.1 localhost udplamp-guest\n' >"$root/etc/hosts"
 install -D -m 0755 "$here/guest_init.sh" "$root/usr/local/sbin/udplamp-guest"
+# What tells the guest's init that it runs in the guest.
+echo "the emulated tier's guest (tests/emulated/guest_image.sh)" >"$root/etc/udplamp-guest"
 
 # The kernel, and an initramfs that loads the disk's and ext4's modules
 # (with what they depend on, in order) and hands over to the guest's init.

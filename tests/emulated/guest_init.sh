@@ -4,6 +4,13 @@
 # job from the second disk (a tar archive), runs its run.sh with the job's
 # folder and an output folder, writes that folder with the log and exit
 # status to the third disk (a tar archive), and powers the machine off.
+# Anywhere else that would mount over /tmp and /run, write a disk and power
+# the machine off, so it runs only as the guest's first process, in the root
+# guest_image.sh made (which alone has /etc/udplamp-guest).
+if [ $$ -ne 1 ] || [ ! -e /etc/udplamp-guest ]; then
+    echo "guest_init.sh: this is the emulated guest's init, and this is no such guest (not its first process, or no /etc/udplamp-guest): nothing done" >&2
+    exit 1
+fi
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys

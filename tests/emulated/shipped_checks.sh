@@ -40,6 +40,8 @@ finish() {
 trap finish EXIT
 # shellcheck source=tests/x_session.sh
 . "$in/x_session.sh"
+# shellcheck source=tests/udp_send.sh
+. "$in/udp_send.sh"
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 cp -a "$template" "$WINEPREFIX"
@@ -52,19 +54,6 @@ look() {
     tr -d '\r' <"$work/watch.log" | awk '/^--$/ { last = block; block = ""; next } { block = block $0 "\n" } END { printf "%s", last }' >"$work/texts"
 }
 field() { sed -n "s/^$1=//p" "$work/texts"; }
-# A file's bytes as one datagram from the given local address to
-# 127.0.0.1:4000, an empty file as an empty datagram.
-send_file() { # file sender
-    perl -MSocket -e 'open(my $f, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!"; local $/; my $bytes = <$f> // "";
-        socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
-        bind($s, sockaddr_in(0, inet_aton($ARGV[1]))) or die "bind: $!";
-        defined(send($s, $bytes, 0, sockaddr_in(4000, inet_aton("127.0.0.1")))) or die "send: $!";' "$1" "$2" ||
-        fail "could not send $1 from $2"
-}
-send_text() { # text sender
-    printf %s "$1" >"$work/text"
-    send_file "$work/text" "$2"
-}
 # Whether the message field shows a message, in either of the forms
 # window_texts.exe writes (control pictures, or caret notation where the
 # font lacks them).
