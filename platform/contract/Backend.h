@@ -11,7 +11,7 @@
 // only through the callbacks it is given here (WindowEvents, onReadable,
 // onTyped); the core runs those guarded, so they never throw.
 
-#include "FontDescription.h"
+#include "TFont.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtAccessible.h"
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

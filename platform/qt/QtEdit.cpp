@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtControls.h"
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 #include "QtText.h"
 #include "QtVisibleText.h"
 

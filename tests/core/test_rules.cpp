@@ -4,12 +4,12 @@
 
 #include "AccessibleText.h"
 #include "AnsiCodePage.h"
-#include "Application.h"
 #include "ApplicationRules.h"
 #include "FormatIPv4.h"
 #include "HeadlessBackend.h"
 #include "Property.h"
 #include "StringsAndExceptions.h"
+#include "TApplication.h"
 
 #include <doctest/doctest.h>
 

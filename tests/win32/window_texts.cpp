@@ -270,7 +270,7 @@ std::string iconText(HICON icon)
 // Which images of the program's MAINICON its window's icons are. Under Wine
 // an icon's pixels, and a window class's fields, stay with the process that
 // made them, so the icons are loaded here from the program's file by the
-// calls the program makes for its window class (Win32FormWindow.cpp), at the
+// calls the program makes for its window class (Win32Window.cpp), at the
 // same system sizes: LoadIcon for the large icon (the task bar, Alt+Tab),
 // LoadImage at the small icon's size for the title bar.
 int printIcons(const wchar_t* program)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "UdpListener.h"
+#include "TNMUDP.h"
 
 #include "FormatIPv4.h"
 #include "MonotonicClock.h"

@@ -15,5 +15,5 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// The interface readers get for a LineEdit (QtLineEditAccessible.cpp).
+// The interface readers get for a LineEdit (QtEditWidgetAccessible.cpp).
 QAccessibleInterface* makeLineEditAccessible(LineEdit& edit);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 
 #include <QFocusEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ComponentOwnership.h"
+#include "TComponent.h"
 
 #include <algorithm>
 

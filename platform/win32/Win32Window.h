@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a control's peer needs of the form's window it is made in
-// (Win32FormWindow.cpp): the program's instance its windows belong to, the
+// (Win32Window.cpp): the program's instance its windows belong to, the
 // WM_COMMAND notifications the form passes on, and the bottom edge it keeps
 // a control along.
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Controls.h"
+#include "TControl.h"
 
 #include "StoredValue.h"
 

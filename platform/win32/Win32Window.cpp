@@ -2,7 +2,7 @@
 // A form's window: a top-level window of its own class, with the form's font
 // and its frame timer.
 
-#include "Win32FormWindow.h"
+#include "Win32Window.h"
 
 #include "MulDiv.h"
 #include "Win32Accessible.h"

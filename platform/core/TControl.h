@@ -8,8 +8,8 @@
 // resize, and which peer the backend makes for it.
 
 #include "Backend.h"
-#include "ComponentOwnership.h"
 #include "Property.h"
+#include "TComponent.h"
 
 // What a control asks of the form it sits on.
 class ControlParent {

@@ -8,7 +8,7 @@
 // This one answers with a single run over the whole text, which has no
 // attributes of its own, and otherwise as Qt's does.
 
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Application.h"
+#include "TApplication.h"
 
 #include "AnsiCodePage.h"
 #include "ApplicationRules.h"
