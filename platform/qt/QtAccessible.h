@@ -15,5 +15,5 @@ protected:
 };
 
 // Makes the toolkit ask widgets that are an AccessibleRole for their role,
-// and give a LineEdit its own interface; call before any of them is shown.
+// and give a EditWidget its own interface; call before any of them is shown.
 void installAccessibleRoles();

@@ -6,7 +6,7 @@
 
 namespace {
 
-class QtEditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
+class QtEditPeer : public WidgetPeer<backend::EditPeer, EditWidget> {
 public:
     QtEditPeer(backend::WindowPeer& window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : WidgetPeer(window, place)

@@ -5,12 +5,12 @@
 
 // The form's window, every edit's parent, has installed the interface readers
 // get for it (installAccessibleRoles) before any edit is made.
-LineEdit::LineEdit(QWidget* parent)
+EditWidget::EditWidget(QWidget* parent)
     : QLineEdit(parent)
 {
 }
 
-void LineEdit::focusInEvent(QFocusEvent* event)
+void EditWidget::focusInEvent(QFocusEvent* event)
 {
     // A line edit reached by the keyboard selects its text, in this handler;
     // Qt tells readers of the new focus only once the handler has returned.

@@ -7,13 +7,13 @@
 
 class QAccessibleInterface;
 
-class LineEdit : public QLineEdit {
+class EditWidget : public QLineEdit {
 public:
-    explicit LineEdit(QWidget* parent);
+    explicit EditWidget(QWidget* parent);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// The interface readers get for a LineEdit (QtEditWidgetAccessible.cpp).
-QAccessibleInterface* makeLineEditAccessible(LineEdit& edit);
+// The interface readers get for a EditWidget (QtEditWidgetAccessible.cpp).
+QAccessibleInterface* makeEditWidgetAccessible(EditWidget& edit);

@@ -19,11 +19,11 @@
 
 namespace {
 
-class LineEditAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+class EditWidgetAccessible : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
 public:
-    explicit LineEditAccessible(LineEdit& edit)
+    explicit EditWidgetAccessible(EditWidget& edit)
         : QAccessibleWidget(&edit, QAccessible::EditableText)
     {
     }
@@ -178,7 +178,7 @@ public:
     }
 
 private:
-    LineEdit& edit() const { return *static_cast<LineEdit*>(widget()); }
+    EditWidget& edit() const { return *static_cast<EditWidget*>(widget()); }
 
     struct Range {
         int start;
@@ -198,7 +198,7 @@ private:
 
 } // namespace
 
-QAccessibleInterface* makeLineEditAccessible(LineEdit& edit)
+QAccessibleInterface* makeEditWidgetAccessible(EditWidget& edit)
 {
-    return new LineEditAccessible(edit);
+    return new EditWidgetAccessible(edit);
 }
