@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The root of every object the program holds, and ownership between components.
+// Ownership between components.
 
 #include "StringsAndExceptions.h"
+#include "TObject.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class StoredValue;
-
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
 
 // A component is owned by another and destroyed with it, the latest created first.
 class TComponent : public TObject {
