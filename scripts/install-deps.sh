@@ -65,7 +65,7 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages qemu-system-x86 debootstrap e2fsprogs cpio kmod x11-apps"
     # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
     packages="$packages git clang-format shellcheck python3"
-    # The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.
+    # The screen-reader test (tests/x11/reader_test.sh) listens to Debian's own reader.
     packages="$packages orca"
 fi
 
@@ -124,7 +124,7 @@ pick_release_names() {
         picked="$picked libclang-rt-$clang_major-dev"
     fi
     # 32-bit Wine, for the shipped 32-bit program, where apt offers it, and
-    # faketime's library for its 32-bit processes (tests/wine_hazards_test.sh).
+    # faketime's library for its 32-bit processes (tests/wine/wine_hazards_test.sh).
     if [ -n "$(candidate wine32:i386)" ]; then
         picked="$picked wine32:i386 libfaketime:i386"
     fi

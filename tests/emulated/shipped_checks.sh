@@ -13,7 +13,7 @@
 # window system (WM_GETTEXT), the last sender, the bulb photographed lit and
 # unlit (OUT/lit.xwd, OUT/unlit.xwd, which emulated_test.sh counts on the
 # Linux side), and the close with exit code 0. The installer:
-# installer_test.sh, the package test's own checks. Each starts from a copy
+# installer_checks.sh, the package test's own checks. Each starts from a copy
 # of the Wine prefix in WINE_PREFIX_TEMPLATE, made once beforehand.
 # Usage: WINE_PREFIX_TEMPLATE=prefix shipped_checks.sh IN OUT
 set -eu
@@ -38,8 +38,8 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$in/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$in/x11/x_session.sh"
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 cp -a "$template" "$WINEPREFIX"
@@ -155,5 +155,5 @@ wm="" xvfb=""
 rm -rf "$WINEPREFIX"
 
 # The installer, as the package test checks it, from the same prefix.
-sh "$in/installer_test.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"
+sh "$in/package/installer_checks.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"
 echo "the installer's checks passed after $(elapsed)"

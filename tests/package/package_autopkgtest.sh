@@ -4,8 +4,8 @@
 # autopkgtest, with its null runner (on this same root), installs the
 # packages of the .changes with their tests' dependencies and runs the tests
 # of debian/tests/ named (the window test alone by default). It installs
-# packages, so tests/package_test.sh runs it in a throwaway root
-# (tests/throwaway_root.sh), never on the host itself.
+# packages, so tests/package/package_test.sh runs it in a throwaway root
+# (tests/package/throwaway_root.sh), never on the host itself.
 # Usage: package_autopkgtest.sh udplamp_<version>-<revision>_<arch>.changes [test...]
 set -eu
 

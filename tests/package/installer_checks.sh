@@ -19,7 +19,7 @@
 # its own, so UDP 4000 is free. With INSTALLER_UPGRADES=no the upgrade and
 # the hung copy are left out (the emulated tier's guest, where each Wine
 # process takes many seconds to start; the package tier runs them all).
-# Usage: installer_test.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe [signer.pem]
+# Usage: installer_checks.sh udplamp-<version>-setup.exe <version> netsh_recorder.exe [signer.pem]
 set -eu
 
 setup=$(realpath "$1")
@@ -47,8 +47,8 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$(dirname "$0")/../x11/x_session.sh"
 "$WINE" --version >/dev/null 2>&1 ||
     fail "Wine cannot start here: $("$WINE" --version 2>&1 | tail -n1) (a kernel without 32-bit support?)"
 start_x_session

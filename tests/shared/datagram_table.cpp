@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The datagram table for tests/wine_test.sh, which drives udplamp.exe under
+// The datagram table for tests/wine/wine_window_test.sh, which drives udplamp.exe under
 // Wine from Linux: a shell cannot carry a payload's zero bytes, so the cases
 // are read, sent and described here, through the same reader as every other
 // test, and the table's escapes are decoded in one place only.

@@ -13,7 +13,7 @@
 # Usage: reproducible_test.sh scratch-folder
 set -eu
 [ $# -eq 1 ] || { echo "usage: $0 scratch-folder" >&2; exit 2; }
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 top=$(pwd)
 scratch=$1
 fail() { echo "FAIL: $*"; exit 1; }

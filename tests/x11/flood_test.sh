@@ -20,7 +20,7 @@ work=$(mktemp -d)
 flood=""
 lamp=""
 trap 'kill $flood $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$lamp/status" 2>/dev/null || echo 0; }

@@ -34,7 +34,7 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 
 # Orca keeps its settings under HOME and the XDG folders and reads GSettings:

@@ -1,14 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs accessible_identity.exe (tests/win32/accessible_identity.cpp), which
+# Runs accessible_identity.exe (tests/wine/accessible_identity.cpp), which
 # checks the accessible object's COM identity and IDispatch from inside its
 # own process, under Wine in an X server of its own: Wine makes no window
 # without a display.
-# Usage: wine_identity_test.sh accessible_identity.exe wine-prefix
+# Usage: wine_accessible_identity_test.sh accessible_identity.exe wine-prefix
 set -eu
 
 helper=$1
-# The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
+# The loader and prefix kind follow the build (see tests/wine/CMakeLists.txt).
 WINE=${WINE:-wine}
 export WINEPREFIX="$2" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 work=$(mktemp -d)
@@ -22,8 +22,8 @@ finish() {
     exit $status
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$(dirname "$0")/../x11/x_session.sh"
 
 # A prefix of its own, made once; no prompt for Wine's .NET or browser.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

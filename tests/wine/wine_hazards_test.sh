@@ -41,8 +41,8 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$(dirname "$0")/../x11/x_session.sh"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Reads tests/datagrams.txt, the one table of datagram cases (its header says
+// Reads tests/shared/datagrams.txt, the one table of datagram cases (its header says
 // how it is written). No toolkit: the core suite, the Qt suite and the fuzz
 // corpus's maker all read it through here.
 

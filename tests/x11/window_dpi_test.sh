@@ -12,10 +12,10 @@ set -eu
 program=$1
 dpi=$2
 shots=${3:-}
-lit_picture="$(dirname "$0")/../resources/bulb-lit.jpg"
+lit_picture="$(dirname "$0")/../../resources/bulb-lit.jpg"
 work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 start_x_session --dpi "$dpi"
 

@@ -7,16 +7,16 @@
 # box for a taken port, and the close through the window manager. Runs in a
 # network namespace of its own, so UDP 4000 is free. The datagrams, and what
 # the window should show of the table's, come from datagram_table, a helper
-# of the Linux build (tests/datagram_table.cpp).
-# Usage: wine_test.sh udplamp.exe window_texts.exe accessible_names.exe datagram_table wine-prefix [screenshot-dir]
+# of the Linux build (tests/shared/datagram_table.cpp).
+# Usage: wine_window_test.sh udplamp.exe window_texts.exe accessible_names.exe datagram_table wine-prefix [screenshot-dir]
 set -eu
 
 program=$1
 probe=$2
 reader=$3
 cases=$4
-table="$(dirname "$0")/datagrams.txt"
-# The loader and prefix kind follow the build (see tests/win32/CMakeLists.txt).
+table="$(dirname "$0")/../shared/datagrams.txt"
+# The loader and prefix kind follow the build (see tests/wine/CMakeLists.txt).
 WINE=${WINE:-wine}
 export WINEPREFIX="$5" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all
 shots=${6:-}
@@ -36,8 +36,8 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$(dirname "$0")/../x11/x_session.sh"
 
 # The table's cases, read before anything starts: without the Linux build's
 # helper there is nothing to send, and the test fails.

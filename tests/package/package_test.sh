@@ -5,16 +5,16 @@
 # the desktop entry's and AppStream's validators and groff on the Debian
 # package's files, its debugging symbols; the package installed with apt, the
 # installed program's window opened and closed, and everything taken away by
-# apt-get remove (package_apt_test.sh), and the package's autopkgtests (the
+# apt-get remove (package_apt_checks.sh), and the package's autopkgtests (the
 # window test and the unit tier) run by autopkgtest itself
 # (package_autopkgtest.sh),
 # each in a throwaway root so that this machine's packages stay as they are;
-# the zip's files; and the installer under Wine (installer_test.sh). Runs as
+# the zip's files; and the installer under Wine (installer_checks.sh). Runs as
 # root (namespaces, overlayfs, apt); the throwaway root fetches what this
 # machine's apt cache lacks from Debian's mirrors.
 # Usage: package_test.sh
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
@@ -141,13 +141,13 @@ grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github
 # checked to be as it was.
 host_state() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' udplamp 2>/dev/null || true; }
 before=$(host_state)
-tests/throwaway_root.sh tests/package_apt_test.sh "$deb" || fail "the package in a throwaway root"
+tests/package/throwaway_root.sh tests/package/package_apt_checks.sh "$deb" || fail "the package in a throwaway root"
 [ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
 # The package's autopkgtests, run by autopkgtest (its null runner) in a
 # throwaway root: the window test against the installed program, and the
 # unit tier built from the source package (1.5 minutes of a build).
-tests/throwaway_root.sh tests/package_autopkgtest.sh "$changes" window unit ||
+tests/package/throwaway_root.sh tests/package/package_autopkgtest.sh "$changes" window unit ||
     fail "the autopkgtests in a throwaway root"
 [ "$(host_state)" = "$before" ] || fail "the host's udplamp went from '$before' to '$(host_state)'"
 
@@ -233,7 +233,7 @@ resource_value LegalCopyright | grep -q "udplamp developers" || fail "LegalCopyr
 # Windows build's tests.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
     cmake --build build-win32 --target netsh_recorder >/dev/null
-    isolated tests/installer_test.sh "$setup" "$version" build-win32/tests/win32/netsh_recorder.exe
+    isolated tests/package/installer_checks.sh "$setup" "$version" build-win32/tests/wine/netsh_recorder.exe
 else
     echo "This machine cannot run 32-bit x86 programs: testing a 64-bit build of the installer instead."
     [ -f build-win64/app/udplamp.exe ] || scripts/build-win32.sh x86_64 >/dev/null
@@ -243,8 +243,8 @@ else
     makensis -V2 -WX -DWIN64 -DVERSION="$version" -DFILES="$work/win64" -DICON="$(pwd)/resources/icons/udplamp-setup.ico" \
         -DOUTFILE="$work/udplamp-$version-setup64.exe" packaging/windows/udplamp.nsi
     cmake --build build-win64 --target netsh_recorder >/dev/null
-    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$work/udplamp-$version-setup64.exe" "$version" \
-        build-win64/tests/win32/netsh_recorder.exe
+    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/package/installer_checks.sh "$work/udplamp-$version-setup64.exe" "$version" \
+        build-win64/tests/wine/netsh_recorder.exe
 fi
 
 echo "PASS: $changes is lintian-clean; $deb is valid and installs, runs and goes away with apt; it passes its autopkgtests (window, unit); $zip holds what it should; the installer works under Wine"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# tests/throwaway_root.sh never changes the host, however it is started: from
+# tests/package/throwaway_root.sh never changes the host, however it is started: from
 # a folder that holds the system's own folders it refuses (and nothing is
 # written there), with its namespace variable already set or its caller's
 # root mounted shared it leaves the caller's mounts as they were, interrupted
@@ -9,7 +9,7 @@
 # a plain chroot it refuses with the reason. All of it happens in a mount
 # namespace of the test's own with scratch folders in memory, and what a faulty script
 # would write outside the project's folder goes into a small root whose
-# changes stay in memory (tests/small_root.sh).
+# changes stay in memory (tests/package/small_root.sh).
 # Usage: throwaway_root_test.sh
 set -eu
 

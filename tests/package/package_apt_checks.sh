@@ -3,9 +3,9 @@
 # The Debian package as a user meets it: installed with apt from a clean
 # start, the installed program's window opened and closed, and everything
 # taken away again by apt-get remove. It installs and removes packages, so
-# tests/package_test.sh runs it in a throwaway root (tests/throwaway_root.sh),
+# tests/package/package_test.sh runs it in a throwaway root (tests/package/throwaway_root.sh),
 # never on the host itself.
-# Usage: package_apt_test.sh udplamp_<version>-<revision>_<arch>.deb
+# Usage: package_apt_checks.sh udplamp_<version>-<revision>_<arch>.deb
 set -eu
 
 deb=$1
@@ -25,7 +25,7 @@ apt_get install -y --no-install-recommends "./$deb" >"$work/apt.log" 2>&1 ||
     fail "apt-get install ./$deb: $(cat "$work/apt.log")"
 [ "$(command -v udplamp)" = /usr/bin/udplamp ] || fail "udplamp is not on the PATH as /usr/bin/udplamp"
 dpkg -L udplamp >"$work/owned"
-isolated tests/open_close_test.sh /usr/bin/udplamp
+isolated tests/package/open_close_checks.sh /usr/bin/udplamp
 
 # apt-get remove takes every file of the package away (it has no
 # configuration files to keep), and dpkg forgets the package.

@@ -3,15 +3,15 @@
 # udplamp's Windows packages signed as a release is (docs/windows.md), with a
 # throwaway self-signed certificate made here: scripts/package-windows.sh signs
 # udplamp.exe in the zip and the installer, and the installer, installed
-# under Wine (tests/installer_test.sh), writes an uninstaller signed as well,
+# under Wine (tests/package/installer_checks.sh), writes an uninstaller signed as well,
 # each signature accepted by osslsigncode against that certificate. The
 # unsigned packages of scripts/package.sh in dist/ carry no signature, their
 # udplamp.exe the build's own. Nothing outside its temporary folder changes
 # but build-win32/ and build-win64/, brought up to date. Runs as root
 # (network namespace).
-# Usage: signing_test.sh
+# Usage: package_signing_test.sh
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 work=$(mktemp -d)
@@ -49,10 +49,10 @@ signed "$setup" "the installer"
 
 # The uninstaller, as the installer writes it. Where this machine cannot run
 # 32-bit code, the same installer script around the 64-bit build, signed the
-# same way (as tests/package_test.sh does unsigned).
+# same way (as tests/package/package_test.sh does unsigned).
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
     cmake --build build-win32 --target netsh_recorder >/dev/null
-    isolated tests/installer_test.sh "$setup" "$version" build-win32/tests/win32/netsh_recorder.exe "$work/cert.pem"
+    isolated tests/package/installer_checks.sh "$setup" "$version" build-win32/tests/wine/netsh_recorder.exe "$work/cert.pem"
 else
     echo "This machine cannot run 32-bit x86 programs: testing a 64-bit build of the installer instead."
     [ -f build-win64/app/udplamp.exe ] || scripts/build-win32.sh x86_64 >/dev/null
@@ -66,8 +66,8 @@ else
     scripts/sign-windows.sh "$setup"
     signed "$setup" "the 64-bit installer"
     cmake --build build-win64 --target netsh_recorder >/dev/null
-    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/installer_test.sh "$setup" "$version" \
-        build-win64/tests/win32/netsh_recorder.exe "$work/cert.pem"
+    WINE=/usr/lib/wine/wine64 WINEARCH=win64 isolated tests/package/installer_checks.sh "$setup" "$version" \
+        build-win64/tests/wine/netsh_recorder.exe "$work/cert.pem"
 fi
 
 echo "PASS: with a certificate given, udplamp.exe in the zip, the installer and the uninstaller it writes are signed; without one, nothing is"

@@ -4,15 +4,15 @@
 # an X server with a window manager, shows the program's icon, and closing it
 # through the window manager ends the program with exit code 0. Runs in a
 # network namespace of its own, so UDP 4000 is free.
-# Usage: open_close_test.sh /usr/bin/udplamp
+# Usage: open_close_checks.sh /usr/bin/udplamp
 set -eu
 
 program=$1
 work=$(mktemp -d)
 xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
-. "$(dirname "$0")/x_session.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$(dirname "$0")/../x11/x_session.sh"
 start_x_session
 
 "$program" >"$work/udplamp.log" 2>&1 &

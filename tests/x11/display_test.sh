@@ -11,7 +11,7 @@ program=$1
 work=$(mktemp -d)
 xvfb="" wm="" lamp=""
 trap 'kill $lamp $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 unset QT_QPA_PLATFORM
 

@@ -14,7 +14,7 @@ shots=${2:-}
 work=$(mktemp -d)
 holder=""
 trap 'kill $holder $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/x_session.sh"
 start_x_session
 
