@@ -3,7 +3,7 @@
 // The font a form's definition names, which its labels and edits share and
 // a backend draws them in.
 
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
 
 struct TFont {
     AnsiString Name = "MS Sans Serif";

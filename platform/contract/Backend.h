@@ -11,6 +11,7 @@
 // only through the callbacks it is given here (WindowEvents, onReadable,
 // onTyped); the core runs those guarded, so they never throw.
 
+#include "Exception.h"
 #include "TFont.h"
 
 #include <cstdint>

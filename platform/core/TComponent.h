@@ -2,7 +2,8 @@
 #pragma once
 // Ownership between components.
 
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
+#include "Exception.h"
 #include "TObject.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TNMUDP.h"
 
+#include "DecimalText.h"
 #include "FormatIPv4.h"
 #include "MonotonicClock.h"
 #include "StoredValue.h"

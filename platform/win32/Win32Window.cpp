@@ -4,6 +4,7 @@
 
 #include "Win32Window.h"
 
+#include "DecimalText.h"
 #include "MulDiv.h"
 #include "Win32Accessible.h"
 #include "Win32Font.h"

@@ -1,37 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Strings, exceptions and conversions that every unit of the program uses.
+// Numbers as decimal text and back, as the status line and the port field
+// need them.
 
-#include <stdexcept>
-#include <string>
+#include "AnsiString.h"
+
 #include <string_view>
-
-// Text in the system's 8-bit ANSI code page: one byte, one character.
-using AnsiString = std::string;
-
-// The library's exception: every failure the program shows carries one message text.
-class Exception : public std::exception {
-public:
-    explicit Exception(AnsiString message)
-        : Message(std::move(message))
-    {
-    }
-    const char* what() const noexcept override { return Message.c_str(); }
-
-    AnsiString Message;
-};
-
-// Raised when a text is not a number.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Raised when memory runs out, so that it takes the same road as every other failure.
-class EOutOfMemory : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Decimal text of a number, as the status line shows counts: the digits kept
 // inline, and an AnsiString wherever one is wanted.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "StringsAndExceptions.h"
+#include "DecimalText.h"
+#include "Exception.h"
 
 #include <charconv>
 #include <climits>
