@@ -25,21 +25,13 @@ WINE=${WINE:-wine}
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb="" wm="" lamp="" watcher=""
-finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $watcher 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    kill "$wm" "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
+# shellcheck disable=SC2086 # each is empty when not running
+finish() { end_wine_session $? $lamp $watcher; }
 trap finish EXIT
 # shellcheck source=tests/x11/x_session.sh
 . "$in/x11/x_session.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$in/wine/wine_session.sh"
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 cp -a "$template" "$WINEPREFIX"
@@ -51,7 +43,6 @@ start_x_session
 look() {
     tr -d '\r' <"$work/watch.log" | awk '/^--$/ { last = block; block = ""; next } { block = block $0 "\n" } END { printf "%s", last }' >"$work/texts"
 }
-field() { sed -n "s/^$1=//p" "$work/texts"; }
 # A file's bytes as one datagram from the given local address to
 # 127.0.0.1:4000, an empty file as an empty datagram.
 send_file() { # file sender
@@ -61,30 +52,17 @@ send_file() { # file sender
         defined(send($s, $bytes, 0, sockaddr_in(4000, inet_aton("127.0.0.1")))) or die "send: $!";' "$1" "$2" ||
         fail "could not send $1 from $2"
 }
-send_text() { # text sender
+send_datagram() { # text sender
     printf %s "$1" >"$work/text"
     send_file "$work/text" "$2"
 }
-# Whether the message field shows a message, in either of the forms
-# window_texts.exe writes (control pictures, or caret notation where the
-# font lacks them).
-shows() { # pictures carets
-    [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
-}
-# Waits until the window shows a message and count; leaves what the window
-# shows in $work/texts.
-await() { # count pictures carets
-    for _ in $(seq $((50 * wait_factor))); do
-        look
-        [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
-        sleep 0.2
-    done
-}
-deliver() { # text sender count
-    send_text "$1" "$2"
-    await "$3" "$1" "$1"
-}
-bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
+# The table's case N, and what the message field shows of it, from the files
+# emulated_test.sh made.
+send_case() { send_file "$in/cases/$1.payload" "$2"; } # N sender
+shown() { cat "$in/cases/$2.$1"; }                      # pictures|carets N
+# Under emulation the window answers slowly: longer waits, stretched by the
+# wait factor.
+await_tries=$((50 * wait_factor)) await_pause=0.2
 
 "$WINE" "$in/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
@@ -101,38 +79,9 @@ done
 [ "$(field Image1 | cut -d' ' -f1)" = visible ] || fail "unlit bulb: '$(field Image1)'"
 [ "$(field Image2 | cut -d' ' -f1)" = hidden ] || fail "lit bulb: '$(field Image2)'"
 
-# Every case of the table, as the Wine test sends them: the bulb first put in
-# the case's state before (by "ON" or "OFF"), then the case's datagram must
-# leave the message, sender, count and bulb as the table says.
-failures=0
-checked=0
-state=unlit
-while IFS='|' read -r before count after name; do
-    checked=$((checked + 1))
-    if [ "$before" != "$state" ]; then
-        if [ "$before" = lit ]; then deliver ON 127.0.0.1 2; else deliver OFF 127.0.0.1 3; fi
-    fi
-    pictures=$(cat "$in/cases/$checked.pictures")
-    carets=$(cat "$in/cases/$checked.carets")
-    send_file "$in/cases/$checked.payload" 127.0.0.1
-    await "$count" "$pictures" "$carets"
-    state=$(bulb_state)
-    got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
-    want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
-    if ! shows "$pictures" "$carets"; then
-        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$pictures' or '$carets'"
-        failures=$((failures + 1))
-    elif [ "$got" != "$want" ]; then
-        echo "FAIL: $name: got '$got', expected '$want'"
-        failures=$((failures + 1))
-    fi
-done <"$in/cases/list"
-[ $checked -gt 0 ] || fail "no case in the datagram table"
-echo "the table's $checked cases sent and read back after $(elapsed)"
-
-# The sender field names the last sender.
-deliver "from two" 127.0.0.2 8
-[ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
+# Every case of the table, as the Wine test sends them, then the last sender.
+check_datagram_table "$in/cases/list"
+echo "the table's $checked cases and the last sender sent and read back after $(elapsed)"
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
 # The bulb as the screen shows it, lit and out, for the Linux side to count

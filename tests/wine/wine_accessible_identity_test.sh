@@ -15,24 +15,17 @@ work=$(mktemp -d)
 xvfb="" wm=""
 finish() {
     status=$?
-    wineserver -k 2>/dev/null || true
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $wm $xvfb 2>/dev/null || true
-    rm -rf "$work"
-    exit $status
+    end_wine_session $status
+    exit "$status"
 }
 trap finish EXIT
 # shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/../x11/x_session.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$(dirname "$0")/wine_session.sh"
 
-# A prefix of its own, made once; no prompt for Wine's .NET or browser.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
-    wineserver -w || true
-fi
-# A server left from an earlier run keeps its display: start afresh on ours.
-wineserver -k 2>/dev/null || true
-wineserver -w || true
+make_wine_prefix
+stop_wineserver
 start_x_session --no-wm
 
 status=0

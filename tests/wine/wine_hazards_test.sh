@@ -28,37 +28,22 @@ export LC_ALL=C.UTF-8
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" holder=""
-finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $holder 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    kill "$wm" "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
+# shellcheck disable=SC2086 # each is empty when not running
+finish() { end_wine_session $? $lamp $holder; }
 trap finish EXIT
 # shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/../x11/x_session.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$(dirname "$0")/wine_session.sh"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
-    wineserver -w || true
-fi
-wineserver -k 2>/dev/null || true
-wineserver -w || true
+make_wine_prefix
+stop_wineserver
 start_x_session
 # One server for the whole run, started here without faketime's library, so
 # that only the program's own clock is stepped.
 wineserver -p
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
-    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+set_wine_resolution
 
-probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
-field() { sed -n "s/^$1=//p" "$work/texts"; }
 send_datagram() { # text
     perl -MSocket -e 'socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
         defined send($s, $ARGV[0], 0, sockaddr_in(4000, inet_aton("127.0.0.1"))) or die "send: $!"' "$1"
