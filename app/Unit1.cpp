@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "DecimalText.h"
+
 #include <algorithm>
 
 TForm1* Form1 = nullptr;

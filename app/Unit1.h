@@ -3,13 +3,13 @@
 // The main window: the port it listens on, the last message, its sender, and
 // the bulb that lamp commands switch.
 
-#include "Application.h"
+#include "TApplication.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TNMUDP.h"
 #include "TStatusBar.h"
-#include "UdpListener.h"
 
 class TForm1 : public TForm {
 public: // published: the form definition binds these by name

@@ -5,9 +5,9 @@
 # the host's traffic. The command and its arguments reach the namespace as
 # they are written, generator expressions and semicolons included (ARGN
 # would split an argument at each semicolon). Its home folder is one of its
-# own (tests/own_home.sh), as every test's is.
+# own (tests/shared/own_home.sh), as every test's is.
 function(add_test_on_private_loopback name)
     cmake_parse_arguments(PARSE_ARGV 1 test "" "" "")
     add_test(NAME ${name} COMMAND unshare --net -- sh -c "ip link set lo up && exec \"$@\"" ${name}
-        ${PROJECT_SOURCE_DIR}/tests/own_home.sh ${test_UNPARSED_ARGUMENTS})
+        ${PROJECT_SOURCE_DIR}/tests/shared/own_home.sh ${test_UNPARSED_ARGUMENTS})
 endfunction()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes the payload of every case in the datagram table as one file of the
-// fuzzer's seed corpus: make_corpus tests/datagrams.txt corpus-dir
+// fuzzer's seed corpus: make_corpus tests/shared/datagrams.txt corpus-dir
 
 #include "DatagramCases.h"
 

@@ -40,7 +40,7 @@ exec unshare --net -- sh -c '
     set -eu
     ip link set lo up
     work=$(mktemp -d)
-    . tests/x_session.sh
+    . tests/x11/x_session.sh
     start_x_session
     # One wineserver for the whole run, so that each receiver starts alike.
     wineserver -k 2>/dev/null || true

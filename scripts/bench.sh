@@ -30,7 +30,7 @@ exec unshare --net -- sh -c '
     set -eu
     ip link set lo up
     work=$(mktemp -d)
-    . tests/x_session.sh
+    . tests/x11/x_session.sh
     start_x_session --no-wm
     trap "kill $xvfb 2>/dev/null || true; rm -rf \"$work\"" EXIT
     export XDG_RUNTIME_DIR="$work"

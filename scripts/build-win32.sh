@@ -4,7 +4,7 @@
 # "scripts/build-win32.sh x86_64" builds the same sources as a 64-bit program
 # into build-win64/, for machines that can run only 64-bit code under Wine.
 # Options after the architecture go to CMake's configure step: the second
-# build of tests/reproducible_test.sh turns the tests off with them.
+# build of tests/package/reproducible_test.sh turns the tests off with them.
 # libjpeg comes from Debian's source of libjpeg-turbo, built there for the
 # target; nlohmann-json and doctest, header-only, are copied there so that the
 # cross build sees them and nothing else of the host's headers.

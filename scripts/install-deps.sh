@@ -67,9 +67,9 @@ dbus at-spi2-core python3-pyatspi"
     packages="$packages qemu-system-x86 debootstrap e2fsprogs cpio kmod x11-apps"
     # The tree's habits (scripts/lint.sh): layout, shell scripts, licence lines, links.
     packages="$packages git clang-format shellcheck python3"
-    # The screen-reader test (tests/reader_test.sh) listens to Debian's own reader.
+    # The screen-reader test (tests/x11/reader_test.sh) listens to Debian's own reader.
     packages="$packages orca"
-    # The Wayland test (tests/wayland_test.sh): weston's headless compositor
+    # The Wayland test (tests/wayland/wayland_test.sh): weston's headless compositor
     # and its screenshooter (libweston's headers, for the test's module, are
     # picked below by weston's version).
     packages="$packages weston"
@@ -137,7 +137,7 @@ pick_release_names() {
     [ -n "$weston_major" ] && [ -n "$(candidate "libweston-$weston_major-dev")" ] || return 1
     picked="$picked libweston-$weston_major-dev"
     # 32-bit Wine, for the shipped 32-bit program, where apt offers it, and
-    # faketime's library for its 32-bit processes (tests/wine_hazards_test.sh).
+    # faketime's library for its 32-bit processes (tests/wine/wine_hazards_test.sh).
     if [ -n "$(candidate wine32:i386)" ]; then
         picked="$picked wine32:i386 libfaketime:i386"
     fi

@@ -7,7 +7,7 @@
 # is there for the build, so one missing from debian/control fails it.
 #   FOLDER/system  the root, made once and kept (made again when this
 #                  machine's release is another); used only from below an
-#                  overlay (tests/throwaway_root.sh --over), so it stays clean
+#                  overlay (tests/package/throwaway_root.sh --over), so it stays clean
 #   FOLDER/debs    the packages fetched, kept for the builds' apt as well
 # Needs root (debootstrap), apt's lists (scripts/install-deps.sh fetches
 # them) and Debian's mirror.

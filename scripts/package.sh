@@ -62,7 +62,7 @@ fi | tar --null -T - -cf - | tar -xf - -C "$tree"
 # apt-get build-dep installs what debian/control asks for and nothing else is
 # there, so that a missing build dependency fails here and not on a buildd.
 scripts/make-build-root.sh "$build/root"
-tests/throwaway_root.sh --over "$build/root/system" \
+tests/package/throwaway_root.sh --over "$build/root/system" \
     scripts/build-deb-in-root.sh "$(pwd -P)/$build/root" "$(pwd -P)/$tree" >"$build/dpkg-buildpackage.log" 2>&1 || {
     tail -n 40 "$build/dpkg-buildpackage.log" >&2
     echo "the build in the clean root failed: $build/dpkg-buildpackage.log" >&2

@@ -14,12 +14,12 @@ cd ..
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # built with clang into build-asan/, plus a 30-second run of the datagram
-# path's fuzzer. tests/lsan.supp names the toolkit's own leaks, and why.
+# path's fuzzer. tests/shared/lsan.supp names the toolkit's own leaks, and why.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DUDPLAMP_SANITIZE=ON -DUDPLAMP_FUZZ=ON >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 cd build-asan
-LSAN_OPTIONS="suppressions=$(pwd)/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS="suppressions=$(pwd)/../tests/shared/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --timeout 600
 cd ..
 

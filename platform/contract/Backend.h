@@ -11,7 +11,8 @@
 // only through the callbacks it is given here (WindowEvents, onReadable,
 // onTyped); the core runs those guarded, so they never throw.
 
-#include "FontDescription.h"
+#include "Exception.h"
+#include "TFont.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 // What assistive technology (a screen reader) is told of controls that it
 // cannot read off the screen.
 
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
 
 #include <string_view>
 

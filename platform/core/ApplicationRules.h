@@ -2,7 +2,7 @@
 #pragma once
 // How the application object words its title and its error box.
 
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
 
 // The program file's name without its folder and without everything from its
 // first ".", every character after the first in lower case: "C:\Apps\UdpLamp.exe" -> "Udplamp".

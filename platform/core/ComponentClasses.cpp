@@ -4,8 +4,8 @@
 #include "TEdit.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TNMUDP.h"
 #include "TStatusBar.h"
-#include "UdpListener.h"
 
 #include <array>
 #include <utility>

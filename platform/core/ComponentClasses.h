@@ -2,7 +2,7 @@
 #pragma once
 // The kinds of component a form definition may make, by class name.
 
-#include "ComponentOwnership.h"
+#include "TComponent.h"
 
 #include <string_view>
 

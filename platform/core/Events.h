@@ -2,7 +2,7 @@
 #pragma once
 // The event types that a form definition binds to handlers by name.
 
-#include "ComponentOwnership.h"
+#include "TComponent.h"
 
 #include <functional>
 #include <variant>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 
-#include "StringsAndExceptions.h"
+#include "Exception.h"
 
 #include <csetjmp>
 #include <cstdio>

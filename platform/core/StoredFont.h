@@ -2,7 +2,7 @@
 #pragma once
 // A form's font as its definition stores it.
 
-#include "FontDescription.h"
+#include "TFont.h"
 
 class StoredValue;
 

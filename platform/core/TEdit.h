@@ -2,7 +2,7 @@
 #pragma once
 // A single-line edit. Its Text is what a handler last set or the user last typed.
 
-#include "Controls.h"
+#include "TControl.h"
 
 class TEdit : public TControl {
 public:

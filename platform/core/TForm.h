@@ -3,12 +3,12 @@
 // A window read from its stored definition. It owns its controls and tells the
 // toolkit about their changes once a frame, whatever the rate of changes.
 
-#include "Controls.h"
 #include "Events.h"
-#include "FontDescription.h"
 #include "MonotonicClock.h"
 #include "Published.h"
 #include "ShownText.h"
+#include "TControl.h"
+#include "TFont.h"
 
 #include <exception>
 #include <string_view>

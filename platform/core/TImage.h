@@ -2,8 +2,8 @@
 #pragma once
 // A picture on the form, decoded once when the form is read.
 
-#include "Controls.h"
 #include "JpegDecoder.h"
+#include "TControl.h"
 
 class TImage : public TControl {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 // A caption drawn on the form; it takes no focus.
 
-#include "Controls.h"
+#include "TControl.h"
 
 class TLabel : public TControl {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 // The status line along the form's bottom edge, showing one text across its width.
 
-#include "Controls.h"
+#include "TControl.h"
 
 class TStatusBar : public TControl {
 public:

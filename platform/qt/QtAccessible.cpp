@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QtAccessible.h"
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -9,8 +9,8 @@ namespace {
 
 QAccessibleInterface* widgetWithItsRole(const QString&, QObject* object)
 {
-    if (auto* edit = dynamic_cast<LineEdit*>(object))
-        return makeLineEditAccessible(*edit);
+    if (auto* edit = dynamic_cast<EditWidget*>(object))
+        return makeEditWidgetAccessible(*edit);
     auto* widget = qobject_cast<QWidget*>(object);
     auto* role = dynamic_cast<AccessibleRole*>(object);
     // Everything else keeps Qt's own interface, names and events included.

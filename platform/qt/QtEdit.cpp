@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "QtControls.h"
-#include "QtLineEdit.h"
+#include "QtEditWidget.h"
 #include "QtText.h"
 #include "QtVisibleText.h"
 
 namespace {
 
-class QtEditPeer : public WidgetPeer<backend::EditPeer, LineEdit> {
+class QtEditPeer : public WidgetPeer<backend::EditPeer, EditWidget> {
 public:
     QtEditPeer(backend::WindowPeer& window, const backend::ControlPlace& place, std::function<void(AnsiString)> onTyped)
         : WidgetPeer(window, place)

@@ -2,7 +2,7 @@
 #pragma once
 // The layer's fonts as the toolkit's.
 
-#include "FontDescription.h"
+#include "TFont.h"
 
 #include <QFont>
 

@@ -4,7 +4,7 @@
 // strings, and UTF-8 (file and resource names, the title) to them.
 
 #include "AnsiCodePage.h"
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
 
 #include <QString>
 

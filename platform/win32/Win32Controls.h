@@ -5,8 +5,8 @@
 
 #include "Backend.h"
 #include "Win32Accessible.h"
-#include "Win32FormWindow.h"
 #include "Win32Text.h"
+#include "Win32Window.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The layer's fonts as the system's.
 
-#include "FontDescription.h"
+#include "TFont.h"
 #include "Win32Text.h"
 
 #include <windows.h>

@@ -4,7 +4,7 @@
 // and from the wide texts windows hold.
 
 #include "AnsiCodePage.h"
-#include "StringsAndExceptions.h"
+#include "AnsiString.h"
 
 #include <windows.h>
 

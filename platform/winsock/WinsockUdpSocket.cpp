@@ -38,7 +38,7 @@ constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // sizes at 40,000 a second (3.4 KB on average), or 100 ms of small ones. Its
 // memory is taken once, at open, and pages are used as datagrams reach them.
 // Its count bounds what waits and sizes no wake: how many datagrams a wake
-// takes is the UDP component's batch (TNMUDP in core/UdpListener.h, sized by
+// takes is the UDP component's batch (TNMUDP in core/TNMUDP.h, sized by
 // time, at most kMaxBatch), which receive() takes off the ring, oldest first;
 // when to wake is the frame's (kFrameInterval).
 constexpr std::size_t kRingBytes = 4 * 1024 * 1024;

@@ -3,7 +3,7 @@
 // one does, then doctest runs every case and prints its summary.
 
 #define DOCTEST_CONFIG_IMPLEMENT
-#include "Application.h"
+#include "TApplication.h"
 
 #include <doctest/doctest.h>
 

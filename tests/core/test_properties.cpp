@@ -3,6 +3,7 @@
 // leaves the value equal asks for no frame and sets nothing in the toolkit,
 // and a frame sets only what changed.
 
+#include "DecimalText.h"
 #include "TestForms.h"
 
 #include <doctest/doctest.h>

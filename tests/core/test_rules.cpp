@@ -4,12 +4,13 @@
 
 #include "AccessibleText.h"
 #include "AnsiCodePage.h"
-#include "Application.h"
 #include "ApplicationRules.h"
+#include "DecimalText.h"
+#include "Exception.h"
 #include "FormatIPv4.h"
 #include "HeadlessBackend.h"
 #include "Property.h"
-#include "StringsAndExceptions.h"
+#include "TApplication.h"
 
 #include <doctest/doctest.h>
 

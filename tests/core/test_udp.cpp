@@ -159,7 +159,7 @@ public:
 
 const std::vector<DatagramCase>& datagramCases()
 {
-    static const std::vector<DatagramCase> cases = readDatagramCases(UDPLAMP_SOURCE_DIR "/tests/datagrams.txt");
+    static const std::vector<DatagramCase> cases = readDatagramCases(UDPLAMP_SOURCE_DIR "/tests/shared/datagrams.txt");
     return cases;
 }
 

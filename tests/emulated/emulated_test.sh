@@ -17,18 +17,18 @@ cd "$(dirname "$0")/../.."
 version=$(sed -n 's/^project(udplamp VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=dist/udplamp-$version-win32.zip
 setup=dist/udplamp-$version-setup.exe
-table=tests/datagrams.txt
+table=tests/shared/datagrams.txt
 cases=$build/tests/datagram_table
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# shellcheck source=tests/x_session.sh
-. tests/x_session.sh
+# shellcheck source=tests/x11/x_session.sh
+. tests/x11/x_session.sh
 started=$(date +%s)
 
 { [ -f "$zip" ] && [ -f "$setup" ]; } || fail "no $zip or $setup: make the packages first (scripts/package.sh)"
 [ -x "$cases" ] || fail "no $cases: build the Linux build's tests first (scripts/build.sh)"
 for helper in window_texts netsh_recorder; do
-    [ -f "build-win32/tests/win32/$helper.exe" ] || cmake --build build-win32 --target $helper >/dev/null
+    [ -f "build-win32/tests/wine/$helper.exe" ] || cmake --build build-win32 --target $helper >/dev/null
 done
 
 job=$work/job
@@ -37,8 +37,14 @@ mkdir -p "$job/cases" "$out"
 unzip -q -j -d "$job" "$zip" udplamp.exe
 cp "$setup" "$job/setup.exe"
 echo "$version" >"$job/version"
-cp build-win32/tests/win32/window_texts.exe build-win32/tests/win32/netsh_recorder.exe "$job/"
-cp tests/x_session.sh tests/udp_send.sh tests/installer_test.sh tests/emulated/shipped_checks.sh "$job/"
+cp build-win32/tests/wine/window_texts.exe build-win32/tests/wine/netsh_recorder.exe "$job/"
+# The scripts in the folders they source each other from.
+mkdir -p "$job/x11" "$job/wine" "$job/package" "$job/shared"
+cp tests/x11/x_session.sh "$job/x11/"
+cp tests/shared/udp_send.sh "$job/shared/"
+cp tests/wine/wine_session.sh "$job/wine/"
+cp tests/package/installer_checks.sh "$job/package/"
+cp tests/emulated/shipped_checks.sh "$job/"
 "$cases" list "$table" >"$job/cases/list" || fail "datagram_table could not read $table"
 n=0
 while read -r _; do

@@ -13,7 +13,7 @@
 # window system (WM_GETTEXT), the last sender, the bulb photographed lit and
 # unlit (OUT/lit.xwd, OUT/unlit.xwd, which emulated_test.sh counts on the
 # Linux side), and the close with exit code 0. The installer:
-# installer_test.sh, the package test's own checks. Each starts from a copy
+# installer_checks.sh, the package test's own checks. Each starts from a copy
 # of the Wine prefix in WINE_PREFIX_TEMPLATE, made once beforehand.
 # Usage: WINE_PREFIX_TEMPLATE=prefix shipped_checks.sh IN OUT
 set -eu
@@ -25,23 +25,15 @@ WINE=${WINE:-wine}
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH="${WINEARCH:-win32}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb="" wm="" lamp="" watcher=""
-finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $watcher 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    kill "$wm" "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
+# shellcheck disable=SC2086 # each is empty when not running
+finish() { end_wine_session $? $lamp $watcher; }
 trap finish EXIT
-# shellcheck source=tests/x_session.sh
-. "$in/x_session.sh"
-# shellcheck source=tests/udp_send.sh
-. "$in/udp_send.sh"
+# shellcheck source=tests/x11/x_session.sh
+. "$in/x11/x_session.sh"
+# shellcheck source=tests/shared/udp_send.sh
+. "$in/shared/udp_send.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$in/wine/wine_session.sh"
 started=$(date +%s)
 elapsed() { echo "$(($(date +%s) - started)) s"; }
 cp -a "$template" "$WINEPREFIX"
@@ -53,27 +45,13 @@ start_x_session
 look() {
     tr -d '\r' <"$work/watch.log" | awk '/^--$/ { last = block; block = ""; next } { block = block $0 "\n" } END { printf "%s", last }' >"$work/texts"
 }
-field() { sed -n "s/^$1=//p" "$work/texts"; }
-# Whether the message field shows a message, in either of the forms
-# window_texts.exe writes (control pictures, or caret notation where the
-# font lacks them).
-shows() { # pictures carets
-    [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
-}
-# Waits until the window shows a message and count; leaves what the window
-# shows in $work/texts.
-await() { # count pictures carets
-    for _ in $(seq $((50 * wait_factor))); do
-        look
-        [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
-        sleep 0.2
-    done
-}
-deliver() { # text sender count
-    send_text "$1" "$2"
-    await "$3" "$1" "$1"
-}
-bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
+# The table's case N, and what the message field shows of it, from the files
+# emulated_test.sh made.
+send_case() { send_file "$in/cases/$1.payload" "$2"; } # N sender
+shown() { cat "$in/cases/$2.$1"; }                      # pictures|carets N
+# Under emulation the window answers slowly: longer waits, stretched by the
+# wait factor.
+await_tries=$((50 * wait_factor)) await_pause=0.2
 
 "$WINE" "$in/udplamp.exe" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
@@ -90,38 +68,9 @@ done
 [ "$(field Image1 | cut -d' ' -f1)" = visible ] || fail "unlit bulb: '$(field Image1)'"
 [ "$(field Image2 | cut -d' ' -f1)" = hidden ] || fail "lit bulb: '$(field Image2)'"
 
-# Every case of the table, as the Wine test sends them: the bulb first put in
-# the case's state before (by "ON" or "OFF"), then the case's datagram must
-# leave the message, sender, count and bulb as the table says.
-failures=0
-checked=0
-state=unlit
-while IFS='|' read -r before count after name; do
-    checked=$((checked + 1))
-    if [ "$before" != "$state" ]; then
-        if [ "$before" = lit ]; then deliver ON 127.0.0.1 2; else deliver OFF 127.0.0.1 3; fi
-    fi
-    pictures=$(cat "$in/cases/$checked.pictures")
-    carets=$(cat "$in/cases/$checked.carets")
-    send_file "$in/cases/$checked.payload" 127.0.0.1
-    await "$count" "$pictures" "$carets"
-    state=$(bulb_state)
-    got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
-    want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
-    if ! shows "$pictures" "$carets"; then
-        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$pictures' or '$carets'"
-        failures=$((failures + 1))
-    elif [ "$got" != "$want" ]; then
-        echo "FAIL: $name: got '$got', expected '$want'"
-        failures=$((failures + 1))
-    fi
-done <"$in/cases/list"
-[ $checked -gt 0 ] || fail "no case in the datagram table"
-echo "the table's $checked cases sent and read back after $(elapsed)"
-
-# The sender field names the last sender.
-deliver "from two" 127.0.0.2 8
-[ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
+# Every case of the table, as the Wine test sends them, then the last sender.
+check_datagram_table "$in/cases/list"
+echo "the table's $checked cases and the last sender sent and read back after $(elapsed)"
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
 # The bulb as the screen shows it, lit and out, for the Linux side to count
@@ -144,5 +93,5 @@ wm="" xvfb=""
 rm -rf "$WINEPREFIX"
 
 # The installer, as the package test checks it, from the same prefix.
-sh "$in/installer_test.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"
+sh "$in/package/installer_checks.sh" "$in/setup.exe" "$(cat "$in/version")" "$in/netsh_recorder.exe"
 echo "the installer's checks passed after $(elapsed)"
