@@ -31,40 +31,24 @@ export LC_ALL=C.UTF-8
 caption="Kyt VCL ZUD Arozadi Dididudi - Dozo"
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" holder="" watcher=""
-finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $holder $watcher 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    kill "$wm" "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
+# shellcheck disable=SC2086 # each is empty when not running
+finish() { end_wine_session $? $lamp $holder $watcher; }
 trap finish EXIT
 # shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/../x11/x_session.sh"
 # shellcheck source=tests/shared/udp_send.sh
 . "$(dirname "$0")/../shared/udp_send.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$(dirname "$0")/wine_session.sh"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
-    wineserver -w || true
-fi
-wineserver -k 2>/dev/null || true
-wineserver -w || true
+make_wine_prefix
+stop_wineserver
 start_x_session
 # One server for the whole run, started here without faketime's library, so
 # that only the program's own clock is stepped.
 wineserver -p
-"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
-    fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+set_wine_resolution
 
-probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
-field() { sed -n "s/^$1=//p" "$work/texts"; }
-send_datagram() { send_text "$1"; } # text
 # Polls the message field for the given time; true once it shows the text.
 shows_within() { # milliseconds text
     deadline=$(($(date +%s%N) + $1 * 1000000))
@@ -104,7 +88,7 @@ if [ "$kind" = amd64 ] || grep -q __clock_gettime64 "$faketime_library"; then
     env $stepped_clock "$stepped_wine" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
     lamp=$!
     find_window
-    send_datagram before
+    send_text before
     # A minute, as each probe is a Wine process of its own, slow to start on a
     # loaded machine; what the clock's step would cost is an hour.
     shows_within 60000 before || fail "the first datagram was not shown: '$(field Edit2)'"
@@ -117,7 +101,7 @@ if [ "$kind" = amd64 ] || grep -q __clock_gettime64 "$faketime_library"; then
     if [ $behind -lt 3590 ] || [ $behind -gt 3610 ]; then
         fail "faketime did not set the program's clock back an hour (it is $behind s behind)"
     fi
-    send_datagram after
+    send_text after
     shows_within 60000 after ||
         fail "with the clock set back an hour, a datagram sent after the step is not shown: '$(field Edit2)'"
     close_window
@@ -136,16 +120,15 @@ fi
 # takes one batch. Whatever is dropped meanwhile, "on" sent afterwards shows
 # within a second. The sender counts what left it; the namespace's
 # OutDatagrams must have grown by as much.
-udp_out() { awk '/^Udp:/ { if (!seen) { for (i = 1; i <= NF; i++) if ($i == "OutDatagrams") f = i; seen = 1 } else print $f }' /proc/net/snmp; }
 "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
 lamp=$!
 find_window
-send_datagram ready
+send_text ready
 shows_within 60000 ready || fail "the first datagram was not shown: '$(field Edit2)'"
 "$WINE" "$probe" watch TForm1 10 </dev/null >"$work/watch" 2>/dev/null &
 watcher=$!
 watched() { tr -d '\r' <"$work/watch"; }
-out_before=$(udp_out)
+out_before=$(udp_datagrams_sent) || fail "no count of UDP datagrams sent in /proc/net/snmp"
 sent=$(perl -MSocket -MTime::HiRes=time -e '
     socket(my $s, PF_INET, SOCK_DGRAM, 0) or die "socket: $!";
     setsockopt($s, SOL_SOCKET, SO_SNDBUF, 1 << 20) or die "SO_SNDBUF: $!";
@@ -161,14 +144,14 @@ sent=$(perl -MSocket -MTime::HiRes=time -e '
         select(undef, undef, undef, 0.05);
     }
     print "$sent\n";') || fail "the sender of the largest datagrams failed"
-out_after=$(udp_out)
+out_after=$(udp_datagrams_sent) || fail "no count of UDP datagrams sent in /proc/net/snmp"
 [ $((out_after - out_before)) -ge "$sent" ] ||
     fail "the namespace sent $((out_after - out_before)) datagrams, the sender counted $sent"
 # What the window had taken before the "on", then whether it shows within a
 # second of its sending, as the watcher, reading all along, saw it.
 sleep 2
 records=$(watched | grep -c '^--$' || true)
-send_datagram on
+send_text on
 sleep 1
 shown=$(watched | awk -v after="$records" '/^--$/ { n++; next } n >= after && /^Edit2=on$/ { print "yes"; exit }')
 kill "$watcher" 2>/dev/null || true

@@ -4,7 +4,8 @@
 # What the tests that drive udplamp.exe under Wine share: the Wine tier's and
 # the emulated tier's; sourced by them after x_session.sh and udp_send.sh
 # (whose send_text and send_file send every datagram). The caller sets
-# $work, $WINE and WINEPREFIX first, and starts the program as $lamp.
+# $work, $WINE and WINEPREFIX first (and $probe, window_texts.exe, where it
+# uses probe), and starts the program as $lamp.
 
 # The end of a run, for the caller's EXIT trap: on a failure the last lines
 # of the logs; then the given processes, Wine's server, the window manager
@@ -38,10 +39,19 @@ stop_wineserver() {
     wineserver -w || true
 }
 
-# The design resolution, so that the window opens as laid out.
-set_wine_resolution() {
-    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >"$work/reg.log" 2>&1 ||
+# The screen's resolution (the desktop's LogPixels), by default the design
+# one, so that the window opens as laid out; and, where given, the font set's,
+# which a Windows set to a resolution has too: read back, so that a step that
+# set nothing fails.
+wine_font_set='HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'
+set_wine_resolution() { # [desktop-dpi [font-set-dpi]]
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${1:-120}" /f >"$work/reg.log" 2>&1 ||
         fail "could not set Wine's resolution: $(cat "$work/reg.log")"
+    [ $# -ge 2 ] || return 0
+    "$WINE" reg add "$wine_font_set" /v LogPixels /t REG_DWORD /d "$2" /f >"$work/reg.log" 2>&1 ||
+        fail "could not set Wine's font set: $(cat "$work/reg.log")"
+    "$WINE" reg query "$wine_font_set" /v LogPixels 2>/dev/null | tr -d '\r' | grep -qi "LogPixels.*REG_DWORD.*0x$(printf %x "$2")\$" ||
+        fail "the font set's LogPixels does not read back as $2"
 }
 
 # window_texts.exe ($probe) asked once; a field of what it last wrote to

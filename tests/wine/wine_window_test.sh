@@ -23,58 +23,32 @@ shots=${6:-}
 title="udplamp" # the error box's caption: the program file's name
 work=$(mktemp -d)
 xvfb="" wm="" lamp="" holder="" listener="" other=""
-finish() {
-    status=$?
-    if [ $status -ne 0 ]; then
-        echo "(exit status $status; the last lines of the logs follow)"
-        tail -n 20 "$work"/*.log 2>/dev/null || true
-    fi
-    # shellcheck disable=SC2086 # each is empty when not running
-    kill $lamp $holder $listener $other 2>/dev/null || true
-    wineserver -k 2>/dev/null || true
-    kill $wm $xvfb 2>/dev/null || true
-    rm -rf "$work"
-}
+# shellcheck disable=SC2086 # each is empty when not running
+finish() { end_wine_session $? $lamp $holder $listener $other; }
 trap finish EXIT
 # shellcheck source=tests/x11/x_session.sh
 . "$(dirname "$0")/../x11/x_session.sh"
 # shellcheck source=tests/shared/udp_send.sh
 . "$(dirname "$0")/../shared/udp_send.sh"
+# shellcheck source=tests/wine/wine_session.sh
+. "$(dirname "$0")/wine_session.sh"
 
 # The table's cases, read before anything starts: without the Linux build's
 # helper there is nothing to send, and the test fails.
 [ -x "$cases" ] || fail "no $cases: build the Linux build's tests first (scripts/build.sh)"
 "$cases" list "$table" >"$work/cases" || fail "datagram_table could not read $table"
 
-# A prefix of its own, made once; no prompt for Wine's .NET or browser.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(cat "$work/wineboot.log")"
-    wineserver -w || true
-fi
-# The screen's resolution (the desktop's LogPixels) and the font set's, which
-# a Windows set to a resolution has both; read back, so that a step that set
-# nothing fails.
-set_resolution() { # desktop-dpi font-set-dpi
-    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >"$work/reg.log" 2>&1 ||
-        fail "could not set Wine's resolution: $(cat "$work/reg.log")"
-    "$WINE" reg add "$font_set" /v LogPixels /t REG_DWORD /d "$2" /f >"$work/reg.log" 2>&1 ||
-        fail "could not set Wine's font set: $(cat "$work/reg.log")"
-    "$WINE" reg query "$font_set" /v LogPixels 2>/dev/null | tr -d '\r' | grep -qi "LogPixels.*REG_DWORD.*0x$(printf %x "$2")\$" ||
-        fail "the font set's LogPixels does not read back as $2"
-}
-font_set='HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'
+make_wine_prefix
 # The design resolution, so that the window opens as laid out, with Wine's
 # own font set (96 dpi), whatever an earlier run left.
-set_resolution 120 96
-# Wine's desktop process keeps the display it started with: start afresh on ours.
-wineserver -k 2>/dev/null || true
-wineserver -w || true
+set_wine_resolution 120 96
+stop_wineserver
 
 # Room for the window grown at 192 dpi.
 start_x_session --screen 1280x960
 
-probe() { "$WINE" "$probe" "$@" </dev/null | tr -d '\r'; }
-field() { sed -n "s/^$1=//p" "$work/texts"; }
+# What the window shows, asked of window_texts.exe, for await.
+look() { probe form TForm1 >"$work/texts"; }
 # Each label's caption whole: the label as wide as the system draws the
 # caption's characters in the form's font (a narrower one cuts its end off).
 labels_whole() { # where
@@ -91,11 +65,8 @@ labels_whole() { # where
 }
 shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
-# A datagram from the given local address to 127.0.0.1:4000: a text as it
-# is, or the payload of the table's case N (counted from 1).
-send_datagram() { # text sender
-    send_text "$1" "$2"
-}
+# The payload of the table's case N (counted from 1), as one datagram from
+# the given local address.
 send_case() { # N sender
     "$cases" payload "$table" "$1" >"$work/payload" || fail "no case $1 in the table"
     send_file "$work/payload" "$2"
@@ -146,9 +117,9 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 grep -q ready "$work/events" || fail "accessible_names.exe could not listen: $(cat "$work/events")"
-send_datagram on 127.0.0.1
+send_text on 127.0.0.1
 sleep 1
-send_datagram off 127.0.0.1
+send_text off 127.0.0.1
 wait "$listener" || true
 listener=""
 tr -d '\r' <"$work/events" >"$work/heard"
@@ -160,61 +131,8 @@ reader form TForm1 >"$work/names"
 expect_said Image1 "visible|graphic|Lamp off"
 expect_said StatusBar1 "status bar|3 bytes received!"
 
-# Whether the message field shows a message, in either of its written forms.
-shows() { # pictures carets
-    [ "$(field Edit2)" = "$1" ] || [ "$(field Edit2)" = "$2" ]
-}
-# Waits until the window shows a message and count; leaves what the window
-# shows in $work/texts.
-await() { # count pictures carets
-    for _ in $(seq 60); do
-        probe form TForm1 >"$work/texts"
-        [ "$(field StatusBar1)" = "$1 bytes received!" ] && shows "$2" "$3" && break
-        sleep 0.1
-    done
-}
-# Sends a text and waits until the window shows it: printable ASCII with no
-# backslash, written by window_texts.exe as it is.
-deliver() { # text sender count
-    send_datagram "$1" "$2"
-    await "$3" "$1" "$1"
-}
-bulb_state() { [ "$(field Image2 | cut -d' ' -f1)" = visible ] && echo lit || echo unlit; }
-
-# Every case of the table: the bulb is first put in the case's state before
-# (by "ON" or "OFF"), then the case's datagram must leave the message field,
-# the count and the bulb as the table says. The bulbs' two pictures always
-# show one bulb.
-failures=0
-checked=0
-state=unlit
-while IFS='|' read -r before count after name; do
-    checked=$((checked + 1))
-    if [ "$before" != "$state" ]; then
-        if [ "$before" = lit ]; then deliver ON 127.0.0.1 2; else deliver OFF 127.0.0.1 3; fi
-    fi
-    pictures=$(shown pictures $checked) || fail "no message for case $checked of the table"
-    carets=$(shown carets $checked) || fail "no message for case $checked of the table"
-    send_case $checked 127.0.0.1
-    await "$count" "$pictures" "$carets"
-    state=$(bulb_state)
-    got="$(field Edit3)|$(field StatusBar1)|$state|$(field Image1 | cut -d' ' -f1)"
-    want="127.0.0.1|$count bytes received!|$after|$([ "$after" = lit ] && echo hidden || echo visible)"
-    [ "$name" != "control bytes" ] || echo "control bytes shown as: $(field Edit2)"
-    if ! shows "$pictures" "$carets"; then
-        echo "FAIL: $name: message field shows '$(field Edit2)', expected '$pictures' or '$carets'"
-        failures=$((failures + 1))
-    elif [ "$got" != "$want" ]; then
-        echo "FAIL: $name: got '$got', expected '$want'"
-        failures=$((failures + 1))
-    fi
-done <"$work/cases"
-
-[ $checked -gt 0 ] || fail "no case read from the datagram table"
-
-# The sender field names the last sender.
-deliver "from two" 127.0.0.2 8
-[ "$(field Edit3)" = "127.0.0.2" ] || { echo "FAIL: sender field: '$(field Edit3)'"; failures=$((failures + 1)); }
+# Every case of the table, then the last sender.
+check_datagram_table "$work/cases"
 shot datagrams
 [ $failures -eq 0 ] || fail "$failures datagrams shown wrongly"
 
@@ -233,8 +151,8 @@ shot long-message
 deliver OFF 127.0.0.1 3
 probe menu TForm1 open >"$work/texts"
 [ "$(field Menu)" = open ] || fail "the system menu did not open"
-send_datagram on 127.0.0.1
-send_datagram held 127.0.0.2
+send_text on 127.0.0.1
+send_text held 127.0.0.2
 sleep 0.5
 probe form TForm1 >"$work/texts"
 got="$(field Edit2)|$(field Edit3)|$(field StatusBar1)|$(bulb_state)"
@@ -356,7 +274,7 @@ layout_fits() { # dpi
 for round in 96:96 144:96 192:96 96:120 120:120 144:120 192:120; do
     dpi=${round%:*} fonts=${round#*:}
     where="at $dpi dpi with the $fonts-dpi font set"
-    set_resolution "$dpi" "$fonts"
+    set_wine_resolution "$dpi" "$fonts"
     "$WINE" "$program" </dev/null >"$work/udplamp.log" 2>&1 &
     lamp=$!
     find_window
