@@ -7,7 +7,7 @@
 # its caller's root mounted shared it leaves the caller's mounts as they were,
 # interrupted it leaves no scratch folder or mount behind, nested it still works, over
 # another system's root it runs there and leaves that root as it was, and in
-# a plain chroot it refuses with the reason. tests/small_root.sh keeps the
+# a plain chroot it refuses with the reason. tests/package/small_root.sh keeps the
 # caller's mounts and cleans up the same way; the emulated guest's init
 # refuses to run anywhere but in the guest; tests/shared/own_home.sh keeps a test's
 # writes to its home folder out of the caller's. All of it happens in a mount
@@ -17,7 +17,9 @@
 # Usage: throwaway_root_test.sh
 set -eu
 
-tests=$(cd "$(dirname "$0")" && pwd -P)
+# The whole tests folder: the scripts under test are in package/, the guest's
+# init in emulated/ and own_home.sh in shared/, and the small roots bind it all.
+tests=$(cd "$(dirname "$0")/.." && pwd -P)
 # A namespace of its own always, as the scripts it tests take one: only the
 # variable naming this very namespace, set in it for a caller in another,
 # says it is here.
@@ -36,7 +38,7 @@ mkdir "$work/project" "$work/tmp"
 mount -t tmpfs test-tmp "$work/tmp"
 export TMPDIR="$work/tmp"
 cd "$work/project"
-throwaway=$tests/throwaway_root.sh
+throwaway=$tests/package/throwaway_root.sh
 
 faults=0
 fault() {
@@ -52,7 +54,7 @@ mounts() { awk '{ print $5 }' /proc/self/mountinfo | sort; }
 # mount point, where a faulty script's write would stay in memory.
 for folder in / /usr /var /etc/apt /var/lib /usr/lib; do
     # shellcheck disable=SC2016 # expanded by the shell in the small root
-    said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+    said=$("$tests/package/small_root.sh" --mounted --bind "$tests" -- sh -c '
         cd "$1" || exit 99
         "$2" sh -c "echo leaked >/var/tmp/throwaway-leak; echo leaked >throwaway-leak" 2>&1 && echo "ran from $1"
         [ ! -e /var/tmp/throwaway-leak ] && [ ! -e throwaway-leak ] || echo "wrote onto the root below"' small-root "$folder" "$throwaway" 2>&1) || true
@@ -72,7 +74,7 @@ done
 # /tmp holds nothing but the project's folder (a home there is below).
 for folder in /srv/project /tmp/project /var/tmp/project /usr/local/src/project; do
     # shellcheck disable=SC2016 # expanded by the shell in the small root
-    said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+    said=$("$tests/package/small_root.sh" --mounted --bind "$tests" -- sh -c '
         mkdir -p "$1" "$1-tmp" && cd "$1" || exit 99
         env -u XDG_RUNTIME_DIR HOME=/root TMPDIR="$1-tmp" "$2" sh -c "echo kept >kept && echo gone >/var/tmp/throwaway-gone &&
             [ -z \"\$(ls -A /tmp | grep -v \"^\${PWD#/tmp/}\$\")\" ] && mktemp -d >/dev/null" ||
@@ -85,7 +87,7 @@ done
 # A home folder under /tmp (a test's own), which the empty /tmp hides, is
 # there inside all the same, empty, and what is written there stays there.
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+said=$("$tests/package/small_root.sh" --mounted --bind "$tests" -- sh -c '
     mkdir -p /tmp/project /tmp/home && cd /tmp/project || exit 99
     HOME=/tmp/home "$1" sh -c "[ -d \"\$HOME\" ] && [ -z \"\$(ls -A \"\$HOME\")\" ] && touch \"\$HOME/inside\"" ||
         echo "no empty home folder inside"
@@ -111,7 +113,7 @@ for script in throwaway_root small_root; do
         "$variable=\$(readlink /proc/self/ns/mnt) \"\$0\" $command" \
         "exec unshare --mount --propagation shared -- sh -c \"$variable=\\\$(readlink /proc/self/ns/mnt) exec \\\"\\\$0\\\" $command\" \"\$0\"" \
         "exec unshare --mount --propagation unchanged -- \"\$0\" $command"; do
-        sh -c "$start" "$tests/$script.sh" || fault "$script.sh started as $start: exit status $?"
+        sh -c "$start" "$tests/package/$script.sh" || fault "$script.sh started as $start: exit status $?"
         for kept in /dev/pts /dev/shm; do
             mountpoint -q "$kept" || fault "$script.sh started as $start: the caller's $kept was unmounted"
         done
@@ -138,7 +140,7 @@ for signal in INT TERM HUP; do
         rm -f started
         case $script in
         throwaway_root) set -- "$throwaway" ;;
-        small_root) set -- "$tests/small_root.sh" --bind "$(pwd -P)" -- ;;
+        small_root) set -- "$tests/package/small_root.sh" --bind "$(pwd -P)" -- ;;
         own_home) set -- "$tests/shared/own_home.sh" ;;
         esac
         # The signal's default action back, which a background job's INT is not.
@@ -198,7 +200,7 @@ esac
 # A plain chroot, whose root is no mount point: the mounts could not be kept
 # from its host, so the script refuses and says why.
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-said=$("$tests/small_root.sh" --bind "$tests" -- sh -c 'cd /home && "$1" true' small-root "$throwaway" 2>&1) &&
+said=$("$tests/package/small_root.sh" --bind "$tests" -- sh -c 'cd /home && "$1" true' small-root "$throwaway" 2>&1) &&
     fault "in a plain chroot the command ran"
 case $said in
 *"no mount point here"*) ;;
@@ -214,7 +216,7 @@ esac
 # a chroot cannot make), where its mounts over /tmp and /run are its own.
 guest_init=$(cd "$tests/emulated" && pwd -P)/guest_init.sh
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+said=$("$tests/package/small_root.sh" --mounted --bind "$tests" -- sh -c '
     mounts() { awk "{ print \$5 }" /proc/self/mountinfo | sort; }
     mounts >/run/before
     setpriv --reuid=65534 --regid=65534 --clear-groups sh -s <"$1" && echo "exit status 0 as a plain process"
