@@ -231,7 +231,8 @@ holder=""
 # Where the controls are, from window_texts.exe's lines: all inside the
 # client area, the bulb whole and to the right of the edits, the status line
 # below the edits and the bulb; and the window at its stored outer size up to
-# 120 dpi, its client area (the stored 372 x 129) grown above as much as the
+# 120 dpi (taller only by what a status line in a larger system font would
+# cover), its client area (the stored 372 x 129) grown above as much as the
 # layout was (the bulb's place tells: 295 pixels from the left as stored),
 # whatever size of frame the system draws there, and higher still where the
 # status line needs it.
@@ -255,8 +256,17 @@ layout_fits() { # dpi
         }
         push @problems, "the status line covers the bulb" if $place{Image1}[1] + 54 > $status;
         my $growth = $place{Image1}[0] / 295;
+        # The lowest edge of the controls above the status line: a window
+        # grown for the status line (whose system font may be larger than the
+        # form'"'"'s, as under Wine 10 with the 120-dpi font set) grows by just
+        # what it would cover, so that the line then starts there.
+        my $lowest = $place{Image1}[1] + 54;
+        for my $edit (qw(Edit1Place Edit2Place Edit3Place)) {
+            $lowest = $place{$edit}[1] + $place{$edit}[3] if $place{$edit}[1] + $place{$edit}[3] > $lowest;
+        }
         if ($dpi <= 120) {
-            push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
+            push @problems, "outer size ${ow}x$oh, not 380x164 (nor grown just by what the status line would cover)"
+                if $ow != 380 || $oh < 164 || ($oh > 164 && $status != $lowest);
         } else {
             push @problems, "client area ${cw}x$ch not grown from 372x129 by $growth"
                 if $cw < 372 * $growth * 0.95 || $cw > 372 * $growth * 1.05 || $ch < 129 * $growth * 0.95
