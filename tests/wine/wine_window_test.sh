@@ -316,7 +316,9 @@ holder=""
 # 120 dpi, its client area (the stored 372 x 129) grown above as much as the
 # layout was (the bulb's place tells: 295 pixels from the left as stored),
 # whatever size of frame the system draws there, and higher still where the
-# status line needs it.
+# status line needs it: up to 120 dpi too, where the frame leaves too little
+# below the fields for it (Wine 10's frame at 120 dpi is 40 pixels high, not
+# the design's 35), by just what keeps it off the lowest one.
 layout_fits() { # dpi
     perl -e 'my ($dpi) = @ARGV; my %place; my ($cw, $ch, $ow, $oh);
         while (<STDIN>) {
@@ -338,7 +340,15 @@ layout_fits() { # dpi
         push @problems, "the status line covers the bulb" if $place{Image1}[1] + 54 > $status;
         my $growth = $place{Image1}[0] / 295;
         if ($dpi <= 120) {
-            push @problems, "outer size ${ow}x$oh, not 380x164" if $ow != 380 || $oh != 164;
+            my $lowest = 0;
+            for my $edit (qw(Edit1Place Edit2Place Edit3Place)) {
+                my $bottom = $place{$edit}[1] + $place{$edit}[3];
+                $lowest = $bottom if $bottom > $lowest;
+            }
+            my $frame = $oh - $ch;
+            my $needs = $lowest + $place{StatusBar1Place}[3];
+            my $high = 164 - $frame < $needs ? $needs + $frame : 164;
+            push @problems, "outer size ${ow}x$oh, not 380x$high" if $ow != 380 || $oh != $high;
         } else {
             push @problems, "client area ${cw}x$ch not grown from 372x129 by $growth"
                 if $cw < 372 * $growth * 0.95 || $cw > 372 * $growth * 1.05 || $ch < 129 * $growth * 0.95
