@@ -18,6 +18,9 @@
 set -eu
 
 tests=$(cd "$(dirname "$0")" && pwd -P)
+# The other tiers' scripts it checks, beside this tier's folder.
+own_home=$(cd "$tests/../shared" && pwd -P)/own_home.sh
+guest_folder=$(cd "$tests/../emulated" && pwd -P)
 # A namespace of its own always, as the scripts it tests take one: only the
 # variable naming this very namespace, set in it for a caller in another,
 # says it is here.
@@ -139,7 +142,7 @@ for signal in INT TERM HUP; do
         case $script in
         throwaway_root) set -- "$throwaway" ;;
         small_root) set -- "$tests/small_root.sh" --bind "$(pwd -P)" -- ;;
-        own_home) set -- "$tests/shared/own_home.sh" ;;
+        own_home) set -- "$own_home" ;;
         esac
         # The signal's default action back, which a background job's INT is not.
         # shellcheck disable=SC2016 # expanded by the shell the script starts
@@ -212,9 +215,9 @@ esac
 # powered off): as a plain process in a small root whose changes stay in
 # memory, as the first process in user and mount namespaces of its own (which
 # a chroot cannot make), where its mounts over /tmp and /run are its own.
-guest_init=$(cd "$tests/emulated" && pwd -P)/guest_init.sh
+guest_init=$guest_folder/guest_init.sh
 # shellcheck disable=SC2016 # expanded by the shell in the small root
-said=$("$tests/small_root.sh" --mounted --bind "$tests" -- sh -c '
+said=$("$tests/small_root.sh" --mounted --bind "$guest_folder" -- sh -c '
     mounts() { awk "{ print \$5 }" /proc/self/mountinfo | sort; }
     mounts >/run/before
     setpriv --reuid=65534 --regid=65534 --clear-groups sh -s <"$1" && echo "exit status 0 as a plain process"
@@ -241,7 +244,7 @@ caller_home=$work/tmp/caller-home
 mkdir -p "$caller_home"
 # shellcheck disable=SC2016 # expanded by the shell own_home.sh starts
 HOME=$caller_home XDG_CONFIG_HOME=$caller_home/.config XDG_CACHE_HOME=$caller_home/.cache \
-    "$tests/shared/own_home.sh" sh -c 'mkdir -p "$HOME/.cache/openbox" "${XDG_CONFIG_HOME:-$HOME/.config}/menus" &&
+    "$own_home" sh -c 'mkdir -p "$HOME/.cache/openbox" "${XDG_CONFIG_HOME:-$HOME/.config}/menus" &&
         touch "$HOME/.cache/openbox/openbox.log" "${XDG_CONFIG_HOME:-$HOME/.config}/menus/x.menu" &&
         [ -d "$XDG_RUNTIME_DIR" ] && case $XDG_RUNTIME_DIR in "$HOME"/*) ;; *) exit 1 ;; esac' ||
     fault "own_home.sh: the command failed in its own home: exit status $?"
