@@ -35,6 +35,9 @@ if [ "$set_name" = all ]; then
     packages="$packages doctest-dev iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 dbus at-spi2-core python3-pyatspi"
+    # The font of openbox's title bar, whose height the frame tests measure
+    # (tests/x11/x_session.sh names it; without it fontconfig picks another).
+    packages="$packages fonts-dejavu-core"
     # The Windows build, cross-compiled and tested under Wine.
     # (wine32:i386 is added below where apt has it.)
     packages="$packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine64 fonts-wine"

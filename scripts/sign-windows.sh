@@ -21,13 +21,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 roots=/etc/ssl/certs/ca-certificates.crt
 { [ ! -f "$roots" ] || cat "$roots"; cat "$UDPLAMP_SIGN_CERT"; } >"$work/trusted.pem"
+# osslsigncode 2.6 and later fetch the revocation lists that a certificate's
+# distribution points name unless told not to (-ignore-cdp); Debian 12's 2.5
+# fetches none and refuses the option, so it is given where osslsigncode has it.
+no_fetch=""
+if osslsigncode --help 2>&1 | grep -q -- '-ignore-cdp'; then
+    no_fetch=-ignore-cdp
+fi
 for file; do
     rm -f "$file.signed"
     osslsigncode sign -certs "$UDPLAMP_SIGN_CERT" -key "$UDPLAMP_SIGN_KEY" -h sha256 -n udplamp \
         ${UDPLAMP_SIGN_TIMESTAMP:+-ts "$UDPLAMP_SIGN_TIMESTAMP"} -in "$file" -out "$file.signed" >/dev/null
     # No certificate revocation list is fetched: the check is of the
     # signature just made, and asks nothing of the network.
-    if ! osslsigncode verify -CAfile "$work/trusted.pem" -ignore-cdp -in "$file.signed" >"$work/verify.log" 2>&1; then
+    if ! osslsigncode verify -CAfile "$work/trusted.pem" ${no_fetch:+"$no_fetch"} -in "$file.signed" >"$work/verify.log" 2>&1; then
         rm -f "$file.signed"
         echo "sign-windows.sh: the signature of $file does not verify, so it is left unsigned:" >&2
         if grep -q 'purpose XKU_CODE_SIGN' "$work/verify.log"; then

@@ -14,9 +14,14 @@
 #include <iterator>
 #include <string_view>
 
+// The member of a kind that holds one of its shown texts. (Named once here:
+// clang-format 14 and 19 lay out a pointer to member before a name
+// differently, but agree on one that ends an alias.)
+template <class Kind> using TextMember = Property<AnsiString> Kind::*;
+
 template <class Kind, class Peer> struct ShownText {
     std::string_view stored;
-    Property<AnsiString> Kind::*member;
+    TextMember<Kind> member;
     void (Peer::*show)(std::string_view);
     // What the component does after each push of a change (none when null).
     void (Kind::*afterPush)() = nullptr;

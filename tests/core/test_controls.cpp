@@ -16,7 +16,7 @@ namespace {
 // What the peer of a kind shows of the text under test.
 using PeerText = std::string headless::Control::*;
 
-template <class Kind> void checkShownText(const std::string& stored, Property<AnsiString> Kind::*member, PeerText shows)
+template <class Kind> void checkShownText(const std::string& stored, TextMember<Kind> member, PeerText shows)
 {
     INFO(kStoredClass<Kind>, ".", stored);
     auto form = formWith<Kind>("\"" + stored + "\": \"as stored\"");

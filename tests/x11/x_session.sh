@@ -96,16 +96,22 @@ start_openbox() {
 # An openbox theme, "Shadowed", whose frame is as large as a frame that counts
 # a drop shadow, and a configuration that picks it, in $work/openbox.
 # Clearlooks' frame (a border of 1, a title bar of 21) is padded by 37 pixels
-# between the border and the window, with no handle below.
+# between the border and the window, with no handle below. The title bar's
+# height follows its font: openbox's "sans" is whatever fontconfig picks (Nimbus
+# Sans, 2 pixels lower, where DejaVu is missing), so the theme names DejaVu Sans.
 shadowed_theme() {
+    fc-match -f '%{family}' 'DejaVu Sans:bold' | grep -q 'DejaVu Sans' ||
+        fail "no DejaVu Sans for the frame's title (fonts-dejavu-core)"
     mkdir -p "$work/openbox/themes/Shadowed/openbox-3"
     { cat /usr/share/themes/Clearlooks/openbox-3/themerc
         echo "window.client.padding.width: 37"
         echo "window.client.padding.height: 37"
         echo "window.handle.width: 0"
     } >"$work/openbox/themes/Shadowed/openbox-3/themerc"
-    sed 's|<name>Clearlooks</name>|<name>Shadowed</name>|' /etc/xdg/openbox/rc.xml >"$work/openbox/rc.xml"
+    sed -e 's|<name>Clearlooks</name>|<name>Shadowed</name>|' -e 's|<name>sans</name>|<name>DejaVu Sans</name>|' \
+        /etc/xdg/openbox/rc.xml >"$work/openbox/rc.xml"
     grep -q '<name>Shadowed</name>' "$work/openbox/rc.xml" || fail "openbox's configuration names no Clearlooks theme to replace"
+    grep -q '<name>DejaVu Sans</name>' "$work/openbox/rc.xml" || fail "openbox's configuration names no sans font to replace"
 }
 
 # A session bus of the test's own, and on it the accessibility bus with its
