@@ -29,15 +29,16 @@ packages="build-essential cmake pkg-config qt6-base-dev libxcb1-dev libjpeg62-tu
 fonts-liberation fontconfig"
 # Qt's Wayland platform plugin: the window opens natively in a Wayland session.
 packages="$packages qt6-wayland"
+# The desktop's sans-serif font, in which the status line is drawn: with the
+# Liberation fonts alone fontconfig gives Liberation Mono for sans-serif. The
+# frame tests measure openbox's title bar in it too (tests/x11/x_session.sh).
+packages="$packages fonts-dejavu-core"
 if [ "$set_name" = all ]; then
     # The tests: doctest, network namespaces, senders, an X server with a
     # window manager and the tools that drive it, a session bus for AT-SPI.
     packages="$packages doctest-dev iproute2 util-linux netcat-openbsd socat
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 dbus at-spi2-core python3-pyatspi"
-    # The font of openbox's title bar, whose height the frame tests measure
-    # (tests/x11/x_session.sh names it; without it fontconfig picks another).
-    packages="$packages fonts-dejavu-core"
     # The Windows build, cross-compiled and tested under Wine.
     # (wine32:i386 is added below where apt has it.)
     packages="$packages g++-mingw-w64-i686 g++-mingw-w64-x86-64 nasm dpkg-dev wine wine64 fonts-wine"
