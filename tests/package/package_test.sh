@@ -54,7 +54,7 @@ sed -n "/running with root privileges/d; s/^/lintian: /p" "$work/lintian.log"
 
 [ "$(dpkg-deb -f "$deb" Package)" = udplamp ] || fail "package name: $(dpkg-deb -f "$deb" Package)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libjpeg62-turbo libqt6widgets6 fonts-liberation; do
+for library in libc6 libjpeg62-turbo libqt6widgets6 fonts-liberation fonts-dejavu-core; do
     echo "$depends" | grep -Eq "(^|, )$library( |,|$)" || fail "Depends lacks $library: $depends"
 done
 # Qt's Wayland plugin, which no scan of the program's libraries can find.
