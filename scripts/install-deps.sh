@@ -34,9 +34,10 @@ packages="$packages qt6-wayland"
 # frame tests measure openbox's title bar in it too (tests/x11/x_session.sh).
 packages="$packages fonts-dejavu-core"
 if [ "$set_name" = all ]; then
-    # The tests: doctest, network namespaces, senders, an X server with a
-    # window manager and the tools that drive it, a session bus for AT-SPI.
-    packages="$packages doctest-dev iproute2 util-linux netcat-openbsd socat
+    # The tests: doctest, network namespaces, an X server with a window
+    # manager and the tools that drive it, a session bus for AT-SPI. Their
+    # datagrams are sent by Perl, which every Debian has (tests/shared/udp_send.sh).
+    packages="$packages doctest-dev iproute2 util-linux
 xvfb xauth openbox wmctrl xdotool xclip x11-utils imagemagick
 dbus at-spi2-core python3-pyatspi"
     # The Windows build, cross-compiled and tested under Wine.
