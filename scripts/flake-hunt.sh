@@ -1,13 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Hunts flaky tests: runs the X and Wine tiers (ctest -L window in build/,
-# -L wine in the Windows build) a number of times, one test at a time, with
+# Hunts flaky tests: runs the X, Wayland and Wine tiers (ctest -L window and
+# -L wayland in build/, -L wine in the Windows build) a number of times, one
+# test at a time, with
 # every core kept busy by loops (one a core, and three more) as on a machine
 # shared with other builds. Prints each test's passes and, for each that
 # failed, its first failure's output. A tool to run by hand after a change,
 # not a step of scripts/test.sh; it measures and asserts nothing about time.
 # Runs what is built: scripts/build.sh (and scripts/build-win32.sh) first.
-# Needs what the tiers need (root, Xvfb, Wine).
+# Needs what the tiers need (root, Xvfb, weston, Wine).
 # Usage: scripts/flake-hunt.sh [rounds (10)] [test-name regex (all)]
 # Each run's output is kept in build/flake-hunt/ until the next hunt.
 set -eu
@@ -21,7 +22,7 @@ esac
 # The Windows build scripts/test.sh tests: the 32-bit one where 32-bit Wine runs.
 windows=build-win32
 /usr/lib/wine/wine --version >/dev/null 2>&1 || windows=build-win64
-tiers="build:window"
+tiers="build:window|wayland"
 if [ -f "$windows/CTestTestfile.cmake" ]; then
     tiers="$tiers $windows:wine"
 else
